@@ -335,6 +335,7 @@ void Recognizer::ReadRunsAsLatin(Pix* image, Pix* ink, int resolution,
         }
         symbols[run.first].text = WithoutMarkBeforeSyllable(
             symbols, run.first, run.last, WithLeadingSign(symbols, run.first, reading));
+        symbols[run.first].latinConfidence = static_cast<float>(confidence);
         for (size_t i = run.first + 1; i <= run.last; ++i) {
             symbols[i].text.clear();
         }

@@ -282,7 +282,7 @@ std::string WithoutMarkBeforeSyllable(const std::vector<Symbol>& symbols, size_t
         return reading;
     }
     const char mark = reading.back();
-    if (mark != '.' && mark != ',' && mark != '-') {
+    if (std::string_view(".,-:;").find(mark) == std::string_view::npos) {
         return reading;
     }
     const std::string own = TextOf(symbols, first, last + 1);
@@ -468,6 +468,27 @@ std::string WithoutTextMarks(std::string_view own) {
     return kept;
 }
 
+// True when `reading` is the word of letters and digits `word` with some of
+// its letters left out ("fuse" of "fuser"). Case counts: "FILENAME" is
+// another reading of "filenames", not one that lost a letter.
+bool LostLettersOf(std::string_view reading, std::string_view word) {
+    if (reading.empty() || reading.size() >= word.size() ||
+        !std::all_of(word.begin(), word.end(),
+                     [](unsigned char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); })) {
+        return false;
+    }
+    size_t at = 0;
+    for (const char c : reading) {
+        at = word.find(c, at);
+        if (at == std::string_view::npos) {
+            return false;
+        }
+        ++at;
+    }
+    return AsciiLetters(word) - AsciiLetters(reading) ==
+           static_cast<long>(word.size() - reading.size());
+}
+
 // True when the Hangul model's reading `own` of `part` shows that it did not
 // know the letters: UnknownLetters, or the marks of LooksMisread.
 bool LostLetters(const std::vector<Symbol>& symbols, const LatinPart& part,
@@ -595,6 +616,18 @@ void TakeLatinParts(std::vector<Symbol>& symbols, const std::vector<LatinPart>& 
             (hangulConfidence < kDoubtedHangulWord && letterConfidence >= kSureOfClearLetter &&
              AsciiLetters(reading) >= kClearLetters && latinWord &&
              UnknownLetters(WithoutTextMarks(own)));
+        // The reading of the word alone stays where the English model was
+        // surer of it than of the line's word there and the line's reading
+        // lost letters of it ("fuser" read "fuse" in the line).
+        // The English characters of the place are spent all the same, so
+        // that the next part does not take them again.
+        if (symbols[part.first].latinConfidence > confidence && LostLettersOf(reading, own)) {
+            if (firstTaken <= lastTaken) {
+                std::fill(used.begin() + static_cast<long>(firstTaken),
+                          used.begin() + static_cast<long>(lastTaken) + 1, 1);
+            }
+            continue;
+        }
         if (reading.empty() || !IsAscii(reading) || (part.wholeWord && !sure) ||
             (part.digits && !(sure && latinWord))) {
             const std::optional<size_t> letter = LoneLetter(symbols, part, english, from, to, used);

@@ -18,6 +18,9 @@ struct Symbol {
     bool startsWord = false, startsLine = false, startsParagraph = false;
     float confidence = 100;      // the recogniser's, 0 to 100
     float wordConfidence = 100;  // the recogniser's for the word it belongs to
+    // The English model's confidence in its reading of the word alone, in
+    // its own box, where that reading was taken; 0 where none was.
+    float latinConfidence = 0;
 };
 
 // The characters of the last recognition of `api`, in reading order.

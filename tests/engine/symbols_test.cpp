@@ -276,6 +276,14 @@ TEST(EngineSymbols, TheLineReadInEnglishReplacesTheLatinPartsOfWords) {
          {{"V", "i", "m", "은"}},
          {{" V", 0, 20, 90}, {"i", 20, 40, 90}, {"m", 40, 50, 90}, {".", 50, 58, 90}},
          "Vim은\n"},
+        {"and so is a colon",
+         {{"e", "x", "i", "t", "을"}},
+         {{" e", 0, 20, 90},
+          {"x", 20, 40, 90},
+          {"i", 40, 60, 90},
+          {"t", 60, 70, 90},
+          {":", 70, 78, 90}},
+         "exit을\n"},
         {"a lone mark is the letter the English model is sure of, whatever its word",
          {{"니", "다"}, {"》"}, {"를"}},
          {{" S", 0, 20, 95}, {"U", 20, 40, 95}, {"y", 70, 90, 95}, {"S", 120, 140, 95}},
@@ -300,14 +308,26 @@ TEST(EngineSymbols, TheLineReadInEnglishReplacesTheLatinPartsOfWords) {
           {" c", 70, 90, 95},
           {"d", 90, 110, 95}},
          "abx cd\n"},
+        {"a word read alone stays where the line's reading lost letters of it",
+         {{"파", "일"}, {"fuser*"}},
+         {{" f", 70, 75, 80}, {"u", 75, 80, 80}, {"s", 80, 85, 80}, {"e", 85, 90, 80}},
+         "파일 fuser\n"},
+        {"but not where the line's reading is of another case",
+         {{"파", "일"}, {"filenames*"}},
+         {{" F", 70, 75, 80}, {"I", 75, 80, 80}, {"L", 80, 85, 80}, {"E", 85, 90, 80}},
+         "파일 FILE\n"},
     };
     for (const Case& c : cases) {
         std::vector<Symbol> symbols = Placed(c.words);
         // A syllable written with a question mark is one the Hangul model
         // doubts; a character written with an exclamation mark begins a word
-        // it was lost in.
+        // it was lost in; a word written with an asterisk is the English
+        // model's reading of its box alone, of which it was sure.
         for (Symbol& symbol : symbols) {
-            if (symbol.text.size() > 1 && symbol.text.back() == '?') {
+            if (symbol.text.size() > 1 && symbol.text.back() == '*') {
+                symbol.text.pop_back();
+                symbol.latinConfidence = 96;
+            } else if (symbol.text.size() > 1 && symbol.text.back() == '?') {
                 symbol.text.pop_back();
                 symbol.confidence = 30;
             } else if (symbol.text.size() > 1 && symbol.text.back() == '!') {
