@@ -103,11 +103,43 @@ int InkTop(Pix* ink, int from, int to) {
     return top;
 }
 
+// The height of the ink of `ink` (1 bit per pixel) between columns `from`
+// and `to`; 0 when there is none.
+int InkHeight(Pix* ink, int from, int to) {
+    BOX* columns = boxCreate(from, 0, std::max(1, to - from), pixGetHeight(ink));
+    BOX* found = nullptr;
+    l_int32 height = 0;
+    if (pixClipBoxToForeground(ink, columns, nullptr, &found) == 0 && found != nullptr) {
+        boxGetGeometry(found, nullptr, nullptr, nullptr, &height);
+    }
+    boxDestroy(&found);
+    boxDestroy(&columns);
+    return height;
+}
+
+// One flag per column of `ink`: whether the column holds ink.
+std::vector<char> InkedColumns(Pix* ink) {
+    std::vector<char> inked(static_cast<size_t>(pixGetWidth(ink)), 0);
+    if (NUMA* counts = pixCountPixelsByColumn(ink); counts != nullptr) {
+        for (size_t x = 0; x < inked.size(); ++x) {
+            l_int32 count = 0;
+            numaGetIValue(counts, static_cast<l_int32>(x), &count);
+            inked[x] = count > 0;
+        }
+        numaDestroy(&counts);
+    }
+    return inked;
+}
+
 // A Latin word whose ink starts this far below the top of the syllables
 // beside it has no capital, digit or tall letter: read alone in its box,
 // with no line to measure letters against, the English model takes "xz" for
 // "XZ".
 constexpr int kBelowCapitals = kLineHeight / 5;
+
+// Ink lower than this is a mark (a full stop, a comma, a dash), not a
+// letter.
+constexpr int kLowestLetter = kLineHeight / 3;
 
 // The median top of the ink of the Hangul syllables among `symbols`, in
 // `ink`; nothing when there is no syllable.
@@ -122,6 +154,18 @@ std::optional<int> SyllablesTop(Pix* ink, const std::vector<Symbol>& symbols) {
         return std::nullopt;
     }
     return Rank(std::move(tops), 0.5);
+}
+
+// The median height of the boxes of the Hangul syllables among `symbols`; 0
+// when there is none.
+int SyllableHeight(const std::vector<Symbol>& symbols) {
+    std::vector<int> heights;
+    for (const Symbol& symbol : symbols) {
+        if (IsHangulSyllable(symbol.text)) {
+            heights.push_back(symbol.bottom - symbol.top);
+        }
+    }
+    return heights.empty() ? 0 : Rank(std::move(heights), 0.5);
 }
 
 }  // namespace
@@ -270,6 +314,7 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
         ReadRunsAsLatin(crop.get(), ink.get(), 300, symbols);
         ReadLineAsLatin(crop.get(), 300, symbols);
         ReadSwallowedWords(crop.get(), ink.get(), 300, symbols);
+        ReadUnreadInk(crop.get(), ink.get(), 300, symbols);
     }
     for (Symbol& symbol : symbols) {
         symbol.startsParagraph = false;
@@ -364,16 +409,7 @@ void Recognizer::ReadSwallowedWords(Pix* image, Pix* ink, int resolution,
     if (ink == nullptr) {
         return;
     }
-    std::vector<char> inked(static_cast<size_t>(pixGetWidth(ink)), 0);
-    if (NUMA* counts = pixCountPixelsByColumn(ink); counts != nullptr) {
-        for (size_t x = 0; x < inked.size(); ++x) {
-            l_int32 count = 0;
-            numaGetIValue(counts, static_cast<l_int32>(x), &count);
-            inked[x] = count > 0;
-        }
-        numaDestroy(&counts);
-    }
-    const std::vector<Swallowed> found = SwallowedWords(symbols, inked, kLineHeight);
+    const std::vector<Swallowed> found = SwallowedWords(symbols, InkedColumns(ink), kLineHeight);
     if (found.empty()) {
         return;
     }
@@ -410,6 +446,54 @@ void Recognizer::ReadSwallowedWords(Pix* image, Pix* ink, int resolution,
         symbols.insert(symbols.begin() + static_cast<long>(it->first), latin);
     }
     latin_->Clear();
+}
+
+void Recognizer::ReadUnreadInk(Pix* image, Pix* ink, int resolution, std::vector<Symbol>& symbols) {
+    if (ink == nullptr || symbols.empty()) {
+        return;
+    }
+    std::vector<Unread> found = UnreadInk(symbols, InkedColumns(ink), kLineHeight);
+    // Ink lower than a letter is a mark (a full stop, a comma, a dash); ink
+    // as high as the syllables is a syllable the model dropped ("캣"), which
+    // the English model reads as capitals.
+    const int highest = SyllableHeight(symbols) * 9 / 10;
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [ink, highest](const Unread& unread) {
+                                   const int height = InkHeight(ink, unread.from, unread.to);
+                                   return height < kLowestLetter ||
+                                          (highest > 0 && height >= highest);
+                               }),
+                found.end());
+    if (found.empty()) {
+        return;
+    }
+    // Alone in its box the English model reads a lone letter as a mark;
+    // with the line around it, it reads the letter.
+    latin_->SetImage(image);
+    latin_->SetSourceResolution(resolution);
+    if (latin_->Recognize(nullptr) != 0) {
+        latin_->Clear();
+        return;
+    }
+    const std::vector<Symbol> english = ReadSymbols(*latin_);
+    latin_->Clear();
+    const std::optional<int> syllablesTop = SyllablesTop(ink, symbols);
+    // From the last, so that the indexes of those before stay right.
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        std::optional<Symbol> latin = UnreadWord(english, *it);
+        if (latin && syllablesTop &&
+            InkTop(ink, it->from, it->to) >= *syllablesTop + kBelowCapitals) {
+            latin->text = platform::AsciiLower(latin->text);
+        }
+        if (!latin) {
+            continue;
+        }
+        // Set close before the next word, it is that word's beginning ("u를").
+        if (it->before < symbols.size() && symbols[it->before].left - it->to < kLineHeight / 4) {
+            symbols[it->before].startsWord = false;
+        }
+        symbols.insert(symbols.begin() + static_cast<long>(it->before), *latin);
+    }
 }
 
 }  // namespace engine

@@ -715,6 +715,95 @@ std::vector<Swallowed> SwallowedWords(const std::vector<Symbol>& symbols,
     return found;
 }
 
+std::vector<Unread> UnreadInk(const std::vector<Symbol>& symbols, const std::vector<char>& inked,
+                              int height) {
+    const int width = static_cast<int>(inked.size());
+    std::vector<char> covered(inked.size(), 0);
+    for (const Symbol& symbol : symbols) {
+        for (int x = std::max(0, symbol.left); x < std::min(width, symbol.right); ++x) {
+            covered[static_cast<size_t>(x)] = 1;
+        }
+    }
+    const int letterGap = height / 6;
+    std::vector<Unread> found;
+    for (int x = 0; x < width;) {
+        if (inked[static_cast<size_t>(x)] == 0) {
+            ++x;
+            continue;
+        }
+        // The stretch of ink from x on, through gaps of letterGap at most;
+        // ink a box reaches into makes all of it the symbol's.
+        const int from = x;
+        int to = x, white = 0;
+        bool read = false;
+        for (; x < width && white <= letterGap; ++x) {
+            if (inked[static_cast<size_t>(x)] != 0) {
+                to = x + 1;
+                white = 0;
+                read = read || covered[static_cast<size_t>(x)] != 0;
+            } else {
+                ++white;
+            }
+        }
+        if (read || to - from < height / 5) {
+            continue;
+        }
+        const auto right = std::find_if(symbols.begin(), symbols.end(),
+                                        [to](const Symbol& symbol) { return symbol.left >= to; });
+        const size_t before = static_cast<size_t>(right - symbols.begin());
+        // Ink between two symbols of a word is a stroke of theirs that
+        // their boxes missed. Where the model doubts the words beside it, it
+        // was lost in more than a letter (a handwriting face), and the
+        // English model makes letters of strokes there too. A Latin word
+        // beside it was read from a box of its own, which may have taken
+        // the ink in ("u UID").
+        auto unsure = [&symbols](size_t i) {
+            const std::string& text = symbols[i].text;
+            return symbols[i].confidence < kSureOfSyllable ||
+                   std::any_of(text.begin(), text.end(),
+                               [](unsigned char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); });
+        };
+        if ((before > 0 && unsure(before - 1)) ||
+            (before < symbols.size() && (!symbols[before].startsWord || unsure(before)))) {
+            continue;
+        }
+        found.push_back({before, from, to});
+    }
+    return found;
+}
+
+std::optional<Symbol> UnreadWord(const std::vector<Symbol>& english, const Unread& unread) {
+    Symbol word;
+    word.left = unread.from;
+    word.right = unread.to;
+    word.startsWord = true;
+    int lastRight = unread.from;
+    for (const Symbol& symbol : english) {
+        if (CentreOf(symbol) < unread.from || CentreOf(symbol) >= unread.to) {
+            continue;
+        }
+        // Two characters over one letter ("gq" for "q"): the model was torn
+        // between them.
+        if (!word.text.empty() && CentreOf(symbol) < lastRight) {
+            return std::nullopt;
+        }
+        lastRight = symbol.right;
+        if (symbol.startsWord && !word.text.empty()) {
+            word.text += ' ';
+        }
+        word.text += symbol.text;
+        word.confidence = std::min(word.confidence, symbol.confidence);
+    }
+    word.wordConfidence = word.confidence;
+    const bool letter =
+        word.text.size() == 1 && IsAsciiLetter(static_cast<unsigned char>(word.text[0]));
+    if (!(letter || (IsAscii(word.text) && IsLatinWord(word.text))) ||
+        word.confidence < kSureOfClearLetter) {
+        return std::nullopt;
+    }
+    return word;
+}
+
 std::optional<Box> RunBox(const std::vector<Symbol>& symbols, const Run& run, int width,
                           int height) {
     Box box{symbols[run.first].left, symbols[run.first].top, symbols[run.last].right,

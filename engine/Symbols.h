@@ -125,6 +125,26 @@ struct Swallowed {
 std::vector<Swallowed> SwallowedWords(const std::vector<Symbol>& symbols,
                                       const std::vector<char>& inked, int height);
 
+// Ink the Hangul model read nothing of, not even a particle: a stretch of
+// inked columns (`inked`) that no symbol's box reaches into and that lies
+// apart from every symbol's ink, a fifth of a character height (`height`)
+// wide or more. White gaps of a sixth of that height or less are the gaps
+// between a word's letters. The model drops a lone Latin letter so ("q 키를",
+// "u를" at a line's start). Its columns are [from, to); `before` is the
+// index of the first symbol to its right (the number of symbols at the
+// line's end).
+struct Unread {
+    size_t before = 0;
+    int from = 0, to = 0;
+};
+std::vector<Unread> UnreadInk(const std::vector<Symbol>& symbols, const std::vector<char>& inked,
+                              int height);
+
+// The word the English model read over `unread` in its reading of the whole
+// line (`english`), where it is a Latin word or one letter and every
+// character of it is all but certain; nothing otherwise.
+std::optional<Symbol> UnreadWord(const std::vector<Symbol>& english, const Unread& unread);
+
 // A rectangle of an image, in pixels, its right and bottom edges excluded.
 struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;

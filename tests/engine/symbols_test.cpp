@@ -385,6 +385,62 @@ TEST(EngineSymbols, AParticleWhoseInkReachesFarLeftSwallowedALatinWord) {
     }
 }
 
+TEST(EngineSymbols, InkTheHangulModelReadNothingOfIsALetterWhereTheEnglishModelIsSure) {
+    // "끝내 키를": the words at 0-40 and 70-110, their ink two columns
+    // inside their boxes; the unread ink at [from, to), 36-pixel characters.
+    // "키" may be doubted, or another character, or go on the word before.
+    struct Case {
+        const char* what;
+        int from, to;
+        std::vector<int> expected;  // before, from, to; empty for none
+        float doubt = 100;
+        std::string next = "키";
+        bool joined = false;
+    };
+    const Case cases[] = {
+        {"a letter between two words", 50, 58, {2, 50, 58}},
+        {"ink a box reaches into", 38, 48, {}},
+        {"ink a letter's gap from a word's own", 44, 52, {}},
+        {"a mark narrower than a fifth of a character", 50, 55, {}},
+        {"beside a word the model doubts", 50, 58, {}, 50},
+        {"beside a Latin word, read from a box of its own", 50, 58, {}, 100, "x"},
+        {"between two symbols of a word", 50, 58, {}, 100, "키", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Symbol> symbols = Placed({{"끝", "내"}, {"키", "를"}});
+        symbols[2].confidence = c.doubt;
+        symbols[2].text = c.next;
+        symbols[2].startsWord = !c.joined;
+        std::vector<char> inked(150, 0);
+        for (const Symbol& symbol : symbols) {
+            std::fill(inked.begin() + symbol.left + 2, inked.begin() + symbol.right - 2, 1);
+        }
+        std::fill(inked.begin() + c.from, inked.begin() + c.to, 1);
+        std::vector<int> found;
+        for (const engine::Unread& unread : engine::UnreadInk(symbols, inked, 36)) {
+            found.insert(found.end(), {static_cast<int>(unread.before), unread.from, unread.to});
+        }
+        EXPECT_EQ(found, c.expected) << c.what;
+    }
+    struct Reading {
+        const char* what;
+        std::vector<std::tuple<std::string, int, int, float>> english;
+        std::optional<std::string> expected;
+    };
+    const Reading readings[] = {
+        {"a sure letter", {{" S", 0, 40, 95}, {" q", 50, 58, 95}, {" S", 70, 110, 95}}, "q"},
+        {"a sure word", {{" x", 50, 54, 95}, {"z", 54, 58, 95}}, "xz"},
+        {"a doubted letter", {{" q", 50, 58, 80}}, std::nullopt},
+        {"a mark", {{" )", 50, 58, 95}}, std::nullopt},
+        {"two characters over one letter", {{" g", 50, 58, 98}, {"q", 54, 58, 92}}, std::nullopt},
+    };
+    for (const Reading& r : readings) {
+        const std::optional<Symbol> word = engine::UnreadWord(English(r.english), {2, 50, 58});
+        EXPECT_EQ(word ? std::optional<std::string>(word->text) : std::nullopt, r.expected)
+            << r.what;
+    }
+}
+
 TEST(EngineSymbols, EachSyllableIsTakenFromTheModelSurerOfIt) {
     // The first model's "옴션을, ls를", unsure of 옴.
     auto own = [] {
