@@ -40,6 +40,43 @@ struct Area {
     long long lighter = 0, darker = 0, pixels = 0, backgroundSum = 0;
 };
 
+// Labels, from 0 up, the 4-connected stretches of the pixels of a w x h
+// grid for which `inside(at)` holds, pixels of one stretch alike by
+// `same(at, next)`; -1 elsewhere. Returns the stretches' sizes.
+template <typename Inside, typename Same>
+std::vector<long long> LabelStretches(int w, int h, Inside inside, Same same,
+                                      std::vector<int>& label) {
+    label.assign(static_cast<size_t>(w) * h, -1);
+    std::vector<long long> sizes;
+    std::vector<size_t> stack;
+    for (size_t start = 0; start < label.size(); ++start) {
+        if (label[start] >= 0 || !inside(start)) {
+            continue;
+        }
+        const int id = static_cast<int>(sizes.size());
+        long long size = 0;
+        label[start] = id;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            const size_t at = stack.back();
+            stack.pop_back();
+            ++size;
+            const int x = static_cast<int>(at % w);
+            const int y = static_cast<int>(at / w);
+            const size_t next[4] = {at - 1, at + 1, at - w, at + w};
+            const bool within[4] = {x > 0, x + 1 < w, y > 0, y + 1 < h};
+            for (int k = 0; k < 4; ++k) {
+                if (within[k] && label[next[k]] < 0 && inside(next[k]) && same(at, next[k])) {
+                    label[next[k]] = id;
+                    stack.push_back(next[k]);
+                }
+            }
+        }
+        sizes.push_back(size);
+    }
+    return sizes;
+}
+
 }  // namespace
 
 void MakeTextDark(Pix* gray) {
@@ -68,58 +105,74 @@ void MakeTextDark(Pix* gray) {
     const int wplB = pixGetWpl(background.get());
     const l_uint32* dataS = pixGetData(small.get());
     const l_uint32* dataB = pixGetData(background.get());
-    auto value = [&](const l_uint32* data, int wpl, int x, int y) {
-        return static_cast<int>(GET_DATA_BYTE(data + y * wpl, x));
+    auto value = [w](const l_uint32* data, int wpl, size_t at) {
+        return static_cast<int>(
+            GET_DATA_BYTE(data + static_cast<int>(at / w) * wpl, static_cast<int>(at % w)));
     };
+    auto dark = [&](size_t at) { return value(dataB, wplB, at) < kPaper; };
 
-    // Label the connected stretches of non-paper background, 4-connected.
-    std::vector<int> label(static_cast<size_t>(w) * h, -1);
-    std::vector<Area> areas;
-    std::vector<int> stack;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const size_t at = static_cast<size_t>(y) * w + x;
-            if (label[at] >= 0 || value(dataB, wplB, x, y) >= kPaper) {
+    // The stretches of non-paper background and of paper. One smaller than
+    // kMinWindows neighbourhoods is no area of its own: a dark one is a
+    // shape on paper (a thick stroke, a dot); a light one, inside a large
+    // title of light strokes, is where neighbourhoods that are mostly stroke
+    // have a light median. Small stretches that lie together, with one dark
+    // area all round them and no large paper, are part of that area (the
+    // strokes of a banner's title and the counters of its letters); a light
+    // panel on a slide is large paper and stays.
+    const long long least = kMinWindows * (2LL * half + 1) * (2LL * half + 1);
+    auto alike = [&](size_t a, size_t b) { return dark(a) == dark(b); };
+    std::vector<int> stretch;
+    const std::vector<long long> sizes = LabelStretches(
+        w, h, [](size_t) { return true; }, alike, stretch);
+    auto isSmall = [&](size_t at) { return sizes[static_cast<size_t>(stretch[at])] < least; };
+    std::vector<int> cluster;
+    const std::vector<long long> clusters = LabelStretches(
+        w, h, isSmall, [](size_t, size_t) { return true; }, cluster);
+    // The large dark stretch round each cluster, -1 for none, -2 for more
+    // than one or for large paper beside it.
+    std::vector<int> around(clusters.size(), -1);
+    for (size_t at = 0; at < cluster.size(); ++at) {
+        if (cluster[at] < 0) {
+            continue;
+        }
+        const int x = static_cast<int>(at % w);
+        const int y = static_cast<int>(at / w);
+        const size_t next[4] = {at - 1, at + 1, at - w, at + w};
+        const bool within[4] = {x > 0, x + 1 < w, y > 0, y + 1 < h};
+        int& found = around[static_cast<size_t>(cluster[at])];
+        for (int k = 0; k < 4; ++k) {
+            if (!within[k] || cluster[next[k]] >= 0) {
                 continue;
             }
-            const int id = static_cast<int>(areas.size());
-            Area area;
-            label[at] = id;
-            stack.assign(1, static_cast<int>(at));
-            while (!stack.empty()) {
-                const int p = stack.back();
-                stack.pop_back();
-                const int px = p % w;
-                const int py = p / w;
-                const int b = value(dataB, wplB, px, py);
-                const int s = value(dataS, wplS, px, py);
-                area.pixels++;
-                area.backgroundSum += b;
-                area.lighter += s > b + kStroke;
-                area.darker += s < b - kStroke;
-                const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
-                for (const auto& n : next) {
-                    if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) {
-                        continue;
-                    }
-                    const size_t q = static_cast<size_t>(n[1]) * w + n[0];
-                    if (label[q] < 0 && value(dataB, wplB, n[0], n[1]) < kPaper) {
-                        label[q] = id;
-                        stack.push_back(static_cast<int>(q));
-                    }
-                }
-            }
-            areas.push_back(area);
+            const int neighbour = dark(next[k]) ? stretch[next[k]] : -2;
+            found = found == -1 || found == neighbour ? neighbour : -2;
+        }
+    }
+    // The area of each pixel (a large dark stretch's label), and each
+    // area's own pixels counted.
+    std::vector<int> label(stretch.size(), -1);
+    std::vector<Area> areas(sizes.size());
+    for (size_t at = 0; at < label.size(); ++at) {
+        if (cluster[at] >= 0) {
+            label[at] = std::max(-1, around[static_cast<size_t>(cluster[at])]);
+        } else if (dark(at)) {
+            label[at] = stretch[at];
+            Area& area = areas[static_cast<size_t>(stretch[at])];
+            const int b = value(dataB, wplB, at);
+            const int v = value(dataS, wplS, at);
+            area.pixels++;
+            area.backgroundSum += b;
+            area.lighter += v > b + kStroke;
+            area.darker += v < b - kStroke;
         }
     }
     std::vector<char> invert(areas.size());
     bool any = false;
     for (size_t i = 0; i < areas.size(); ++i) {
         const Area& a = areas[i];
-        const bool dark = a.backgroundSum < static_cast<long long>(kDark) * a.pixels;
-        const long long window = (2LL * half + 1) * (2LL * half + 1);
-        invert[i] = a.pixels >= kMinWindows * window &&
-                    (a.lighter > a.darker || (dark && a.lighter == a.darker));
+        const bool darkGround = a.backgroundSum < static_cast<long long>(kDark) * a.pixels;
+        invert[i] =
+            a.pixels >= least && (a.lighter > a.darker || (darkGround && a.lighter == a.darker));
         any = any || invert[i];
     }
     if (!any) {

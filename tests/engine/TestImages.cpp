@@ -136,6 +136,7 @@ void WriteDrawnPage(const std::string& path, const DrawnPage& page) {
     for (const TextBlock& block : page.blocks) {
         QFont font(QString::fromStdString(block.family));
         font.setPixelSize(block.pixelHeight);
+        font.setBold(block.bold);
         painter.setFont(font);
         painter.setPen(QColor(QRgb(block.rgb)));
         const QFontMetrics metrics(font);

@@ -68,6 +68,7 @@ struct TextBlock {
     double pitch = 1.6;  // the step from line to line, in character heights
     std::string family = "NanumGothic";
     unsigned rgb = 0;
+    bool bold = false;
 };
 struct DrawnPage {
     int width = 2480, height = 3508;  // A4 at 300 dpi

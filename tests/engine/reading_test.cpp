@@ -190,6 +190,18 @@ TEST(EngineReading, LightTextOnDarkAndColouredBackgroundsIsRead) {
     testimages::WriteDrawnPage(dir / "slide.png", page);
     const std::string text = Read(dir / "slide.png");
     EXPECT_LT(CharacterErrorRate(Joined({title, body, boxed}), text), 0.04) << text;
+
+    // A banner: a title in bold strokes so large and close that most of
+    // the ground round a stroke is stroke.
+    const std::vector<std::string> headline = {"여름 특별 할인 행사"};
+    const std::vector<std::string> offer = {"모든 상품 최대 50% 할인"};
+    DrawnPage banner = PageOfSize(1800, 360);
+    banner.fills = {{0, 0, 1800, 360, 0x2a3c8c}};
+    banner.blocks = {{headline, 60, 50, 110, 1.6, "NanumGothic", 0xffffff, true},
+                     {offer, 64, 230, 56, 1.6, "NanumGothic", 0xffe680}};
+    testimages::WriteDrawnPage(dir / "banner.png", banner);
+    const std::string read = Read(dir / "banner.png");
+    EXPECT_LT(CharacterErrorRate(Joined({headline, offer}), read), 0.04) << read;
 }
 
 // A large title over an accent bar, body text, and small footnotes under a
