@@ -166,6 +166,30 @@ void MakeTextDark(Pix* gray) {
             area.darker += v < b - kStroke;
         }
     }
+    // Near a light panel's corner most of a neighbourhood is the ground
+    // round the panel, so the median there is dark, and the corner would be
+    // inverted into a black wedge that reads as a letter. Light pixels
+    // joined through light pixels to large paper are that paper.
+    std::vector<size_t> reach;
+    for (size_t at = 0; at < label.size(); ++at) {
+        if (cluster[at] < 0 && !dark(at)) {
+            reach.push_back(at);
+        }
+    }
+    while (!reach.empty()) {
+        const size_t at = reach.back();
+        reach.pop_back();
+        const int x = static_cast<int>(at % w);
+        const int y = static_cast<int>(at / w);
+        const size_t next[4] = {at - 1, at + 1, at - w, at + w};
+        const bool within[4] = {x > 0, x + 1 < w, y > 0, y + 1 < h};
+        for (int k = 0; k < 4; ++k) {
+            if (within[k] && label[next[k]] >= 0 && value(dataS, wplS, next[k]) >= kPaper) {
+                label[next[k]] = -1;
+                reach.push_back(next[k]);
+            }
+        }
+    }
     std::vector<char> invert(areas.size());
     bool any = false;
     for (size_t i = 0; i < areas.size(); ++i) {

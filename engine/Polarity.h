@@ -11,7 +11,10 @@ namespace engine {
 // its background. An area is a connected stretch of background darker than
 // paper; it is inverted when more of its pixels stand out above the
 // background than below it (light strokes), or, on a dark background with no
-// strokes either way, so that an empty dark bar does not become ink.
+// strokes either way, so that an empty dark bar does not become ink. Stretches
+// too small to be areas that lie inside one area (the strokes and counters of
+// a large title) go with it; light pixels joined to large paper through light
+// pixels (a light panel's corners) stay.
 void MakeTextDark(Pix* gray);
 
 }  // namespace engine

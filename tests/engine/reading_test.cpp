@@ -192,16 +192,19 @@ TEST(EngineReading, LightTextOnDarkAndColouredBackgroundsIsRead) {
     EXPECT_LT(CharacterErrorRate(Joined({title, body, boxed}), text), 0.04) << text;
 
     // A banner: a title in bold strokes so large and close that most of
-    // the ground round a stroke is stroke.
+    // the ground round a stroke is stroke, over a white panel whose corners
+    // are to stay white.
     const std::vector<std::string> headline = {"여름 특별 할인 행사"};
     const std::vector<std::string> offer = {"모든 상품 최대 50% 할인"};
-    DrawnPage banner = PageOfSize(1800, 360);
-    banner.fills = {{0, 0, 1800, 360, 0x2a3c8c}};
+    const std::vector<std::string> panel = Slice(5, 1);
+    DrawnPage banner = PageOfSize(1800, 660);
+    banner.fills = {{0, 0, 1800, 660, 0x2a3c8c}, {40, 380, 1720, 250, 0xfafafa}};
     banner.blocks = {{headline, 60, 50, 110, 1.6, "NanumGothic", 0xffffff, true},
-                     {offer, 64, 230, 56, 1.6, "NanumGothic", 0xffe680}};
+                     {offer, 64, 230, 56, 1.6, "NanumGothic", 0xffe680},
+                     {panel, 80, 420, 40, 1.6, "NanumGothic", 0x141414}};
     testimages::WriteDrawnPage(dir / "banner.png", banner);
     const std::string read = Read(dir / "banner.png");
-    EXPECT_LT(CharacterErrorRate(Joined({headline, offer}), read), 0.04) << read;
+    EXPECT_LT(CharacterErrorRate(Joined({headline, offer, panel}), read), 0.03) << read;
 }
 
 // A large title over an accent bar, body text, and small footnotes under a
