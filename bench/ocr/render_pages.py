@@ -32,6 +32,10 @@ plain single columns:
   faxstd    an A4 fax at standard resolution as fax programs store it: a
             Group 4 TIFF of 204 x 98 dpi, each scan line two rows of the
             fine raster high, binarised, with specks
+  banner    a banner: a title in a bold face a quarter to a third of the
+            image high and a line under it in the page's face, light on a
+            dark gradient; every other one with a white panel of dark text
+            below (to stay as it is)
 
 With --set sizes it draws each clean single-column A4 page (as a4 above)
 at 150, 200, 300, 400 and 600 dpi (dpi150 ... dpi600): the same text, face
@@ -103,6 +107,17 @@ FACE_FILES = {
     "hand": ["alee/Eunjin.ttf", "nanum/NanumBarunpenR.ttf", "nanum/NanumPen.ttf",
              "unfonts-extra/UnPen.ttf", "unfonts-core/UnPilgi.ttf", "alee/Bandal.ttf"],
 }
+# Bold faces for banners.
+BANNER_FONTS = [
+    "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
+    "/usr/share/fonts/truetype/nanum/NanumBarunGothicBold.ttf",
+    "/usr/share/fonts/truetype/nanum/NanumSquareB.ttf",
+    "/usr/share/fonts/truetype/nanum/NanumMyeongjoBold.ttf",
+    "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf",
+    "/usr/share/fonts/truetype/unfonts-core/UnDotumBold.ttf",
+    "/usr/share/fonts/truetype/unfonts-core/UnBatangBold.ttf",
+]
+
 FACES = {kind: [os.path.join("/usr/share/fonts/truetype", f) for f in files]
          for kind, files in FACE_FILES.items()}
 FACE_KINDS = list(FACES)
@@ -111,7 +126,8 @@ FACE_DPI = [150, 200, 300]
 PAGE_W, PAGE_H = 1654, 2339  # A4 at 200 dpi
 MARGIN = 130
 KINDS = ["clean", "scanned", "small", "gray"]
-PAGE_KINDS = ["a4", "twocol", "inverted", "fax", "title", "repeat", "screen", "phone", "faxstd"]
+PAGE_KINDS = ["a4", "twocol", "inverted", "fax", "title", "repeat", "screen", "phone", "faxstd",
+              "banner"]
 A4_DPI = [150, 200, 300, 400, 600]
 # The sizes set: the same clean A4 pages drawn at each resolution.
 SIZE_KINDS = [f"dpi{dpi}" for dpi in A4_DPI]
@@ -408,6 +424,33 @@ def render_screen(rng, pool, font_file):
     return img, lines
 
 
+def render_banner(rng, pool, font_file, n):
+    w, h = rng.choice([(1800, 360), (1500, 400), (1920, 500), (1200, 300)])
+    start = np.array([rng.randint(10, 120) for _ in range(3)])
+    end = np.array([rng.randint(10, 120) for _ in range(3)])
+    ground = start + (end - start) * np.arange(w)[:, None] // w
+    img = Image.fromarray(np.broadcast_to(ground, (h, w, 3)).astype(np.uint8), "RGB")
+    draw = ImageDraw.Draw(img)
+    size = int(h * rng.uniform(0.22, 0.32))
+    title_font = ImageFont.truetype(rng.choice([f for f in BANNER_FONTS if os.path.exists(f)]), size)
+    line_font = ImageFont.truetype(font_file, size // 2)
+    title = one_line(pool, title_font, w - 100)
+    line = one_line(pool, line_font, w - 100)
+    draw_lines(draw, title, title_font, 50, int(h * 0.12), 0, (255, 255, 255))
+    draw_lines(draw, line, line_font, 54, int(h * 0.12) + int(size * 1.5), 0, (255, 240, 180))
+    lines = title + line
+    if n % 2 == 0:
+        panel_font = ImageFont.truetype(font_file, 40)
+        panel = one_line(pool, panel_font, w - 160)
+        whole = Image.new("RGB", (w, h + 300), tuple(int(v) for v in start))
+        whole.paste(img, (0, 0))
+        draw = ImageDraw.Draw(whole)
+        draw.rectangle([40, h + 20, w - 40, h + 270], fill=(250, 250, 250))
+        draw_lines(draw, panel, panel_font, 80, h + 60, 0, (20, 20, 20))
+        img, lines = whole, lines + [""] + panel
+    return img, lines
+
+
 def render_a4(rng, pool, font_file, dpi):
     w, h = int(8.27 * dpi), int(11.69 * dpi)
     margin = int(0.9 * dpi)
@@ -455,6 +498,8 @@ def render_page_kind(kind, rng, pool, font_file, nrng, n=0):
         return render_faxstd(rng, pool, font_file, nrng)
     if kind == "title":
         return render_title(rng, pool, font_file)
+    if kind == "banner":
+        return render_banner(rng, pool, font_file, n)
     if kind == "repeat":
         return render_repeat(rng, pool, font_file)
     return render_screen(rng, pool, font_file)
