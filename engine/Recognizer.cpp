@@ -388,20 +388,23 @@ void Recognizer::ReadRunsAsLatin(Pix* image, Pix* ink, int resolution,
     latin_->Clear();
 }
 
+std::vector<Symbol> Recognizer::ReadInEnglish(Pix* image, int resolution) {
+    latin_->SetImage(image);
+    latin_->SetSourceResolution(resolution);
+    std::vector<Symbol> english;
+    if (latin_->Recognize(nullptr) == 0) {
+        english = ReadSymbols(*latin_);
+    }
+    latin_->Clear();
+    return english;
+}
+
 void Recognizer::ReadLineAsLatin(Pix* image, int resolution, std::vector<Symbol>& symbols) {
     const std::vector<LatinPart> parts = LatinParts(symbols);
     if (parts.empty()) {
         return;
     }
-    latin_->SetImage(image);
-    latin_->SetSourceResolution(resolution);
-    if (latin_->Recognize(nullptr) != 0) {
-        latin_->Clear();
-        return;
-    }
-    const std::vector<Symbol> english = ReadSymbols(*latin_);
-    latin_->Clear();
-    TakeLatinParts(symbols, parts, english, kLineHeight);
+    TakeLatinParts(symbols, parts, ReadInEnglish(image, resolution), kLineHeight);
 }
 
 void Recognizer::ReadSwallowedWords(Pix* image, Pix* ink, int resolution,
@@ -469,14 +472,7 @@ void Recognizer::ReadUnreadInk(Pix* image, Pix* ink, int resolution, std::vector
     }
     // Alone in its box the English model reads a lone letter as a mark;
     // with the line around it, it reads the letter.
-    latin_->SetImage(image);
-    latin_->SetSourceResolution(resolution);
-    if (latin_->Recognize(nullptr) != 0) {
-        latin_->Clear();
-        return;
-    }
-    const std::vector<Symbol> english = ReadSymbols(*latin_);
-    latin_->Clear();
+    const std::vector<Symbol> english = ReadInEnglish(image, resolution);
     const std::optional<int> syllablesTop = SyllablesTop(ink, symbols);
     // From the last, so that the indexes of those before stay right.
     for (auto it = found.rbegin(); it != found.rend(); ++it) {

@@ -70,6 +70,9 @@ class Recognizer {
     // The English model's reading of `box` of the image set on it, with its
     // mean confidence; empty unless it is one word.
     std::string ReadBoxAsLatin(const Box& box, int& confidence);
+    // The English model's reading of the whole line `image`, character by
+    // character; empty when it failed.
+    std::vector<Symbol> ReadInEnglish(Pix* image, int resolution);
     // The second readings of the line `image` with the English model, in
     // this order: the runs of Latin letters and the words in doubt alone,
     // then the whole line for the Latin part of each word, then the Latin
