@@ -40,6 +40,26 @@ struct Area {
     long long lighter = 0, darker = 0, pixels = 0, backgroundSum = 0;
 };
 
+// Calls `visit` with each of the four neighbours of pixel `at` of a w x h
+// grid that lie inside it.
+template <typename Visit>
+void ForNeighbours(size_t at, int w, int h, Visit visit) {
+    const int x = static_cast<int>(at % w);
+    const int y = static_cast<int>(at / w);
+    if (x > 0) {
+        visit(at - 1);
+    }
+    if (x + 1 < w) {
+        visit(at + 1);
+    }
+    if (y > 0) {
+        visit(at - w);
+    }
+    if (y + 1 < h) {
+        visit(at + w);
+    }
+}
+
 // Labels, from 0 up, the 4-connected stretches of the pixels of a w x h
 // grid for which `inside(at)` holds, pixels of one stretch alike by
 // `same(at, next)`; -1 elsewhere. Returns the stretches' sizes.
@@ -61,16 +81,12 @@ std::vector<long long> LabelStretches(int w, int h, Inside inside, Same same,
             const size_t at = stack.back();
             stack.pop_back();
             ++size;
-            const int x = static_cast<int>(at % w);
-            const int y = static_cast<int>(at / w);
-            const size_t next[4] = {at - 1, at + 1, at - w, at + w};
-            const bool within[4] = {x > 0, x + 1 < w, y > 0, y + 1 < h};
-            for (int k = 0; k < 4; ++k) {
-                if (within[k] && label[next[k]] < 0 && inside(next[k]) && same(at, next[k])) {
-                    label[next[k]] = id;
-                    stack.push_back(next[k]);
+            ForNeighbours(at, w, h, [&](size_t next) {
+                if (label[next] < 0 && inside(next) && same(at, next)) {
+                    label[next] = id;
+                    stack.push_back(next);
                 }
-            }
+            });
         }
         sizes.push_back(size);
     }
@@ -135,18 +151,13 @@ void MakeTextDark(Pix* gray) {
         if (cluster[at] < 0) {
             continue;
         }
-        const int x = static_cast<int>(at % w);
-        const int y = static_cast<int>(at / w);
-        const size_t next[4] = {at - 1, at + 1, at - w, at + w};
-        const bool within[4] = {x > 0, x + 1 < w, y > 0, y + 1 < h};
         int& found = around[static_cast<size_t>(cluster[at])];
-        for (int k = 0; k < 4; ++k) {
-            if (!within[k] || cluster[next[k]] >= 0) {
-                continue;
+        ForNeighbours(at, w, h, [&](size_t next) {
+            if (cluster[next] < 0) {
+                const int neighbour = dark(next) ? stretch[next] : -2;
+                found = found == -1 || found == neighbour ? neighbour : -2;
             }
-            const int neighbour = dark(next[k]) ? stretch[next[k]] : -2;
-            found = found == -1 || found == neighbour ? neighbour : -2;
-        }
+        });
     }
     // The area of each pixel (a large dark stretch's label), and each
     // area's own pixels counted.
@@ -179,16 +190,12 @@ void MakeTextDark(Pix* gray) {
     while (!reach.empty()) {
         const size_t at = reach.back();
         reach.pop_back();
-        const int x = static_cast<int>(at % w);
-        const int y = static_cast<int>(at / w);
-        const size_t next[4] = {at - 1, at + 1, at - w, at + w};
-        const bool within[4] = {x > 0, x + 1 < w, y > 0, y + 1 < h};
-        for (int k = 0; k < 4; ++k) {
-            if (within[k] && label[next[k]] >= 0 && value(dataS, wplS, next[k]) >= kPaper) {
-                label[next[k]] = -1;
-                reach.push_back(next[k]);
+        ForNeighbours(at, w, h, [&](size_t next) {
+            if (label[next] >= 0 && value(dataS, wplS, next) >= kPaper) {
+                label[next] = -1;
+                reach.push_back(next);
             }
-        }
+        });
     }
     std::vector<char> invert(areas.size());
     bool any = false;
