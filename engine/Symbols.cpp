@@ -618,9 +618,9 @@ void TakeLatinParts(std::vector<Symbol>& symbols, const std::vector<LatinPart>& 
              UnknownLetters(WithoutTextMarks(own)));
         // The reading of the word alone stays where the English model was
         // surer of it than of the line's word there and the line's reading
-        // lost letters of it ("fuser" read "fuse" in the line).
-        // The English characters of the place are spent all the same, so
-        // that the next part does not take them again.
+        // lost letters of it ("fuser" read "fuse" in the line); the English
+        // characters of the place are spent all the same, so that the next
+        // part does not take them again.
         if (symbols[part.first].latinConfidence > confidence && LostLettersOf(reading, own)) {
             if (firstTaken <= lastTaken) {
                 std::fill(used.begin() + static_cast<long>(firstTaken),

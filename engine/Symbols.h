@@ -107,7 +107,9 @@ std::vector<LatinPart> LatinParts(const std::vector<Symbol>& symbols);
 // reads digits well ("3번째"), and the English model takes a lone digit for
 // a letter. A word of one character, a mark beyond ASCII or a digit, is the
 // one letter the English model is quite sure of there, whatever its word
-// ("》" for "y", "9" for "p"), unless a digit looks like that letter.
+// ("》" for "y", "9" for "p"), unless a digit looks like that letter. A
+// part the English model read alone (`latinConfidence`) keeps that reading
+// where the line's is the same word with letters left out and less sure.
 void TakeLatinParts(std::vector<Symbol>& symbols, const std::vector<LatinPart>& parts,
                     const std::vector<Symbol>& english, int slack);
 
@@ -128,11 +130,12 @@ std::vector<Swallowed> SwallowedWords(const std::vector<Symbol>& symbols,
 // Ink the Hangul model read nothing of, not even a particle: a stretch of
 // inked columns (`inked`) that no symbol's box reaches into and that lies
 // apart from every symbol's ink, a fifth of a character height (`height`)
-// wide or more. White gaps of a sixth of that height or less are the gaps
-// between a word's letters. The model drops a lone Latin letter so ("q 키를",
-// "u를" at a line's start). Its columns are [from, to); `before` is the
-// index of the first symbol to its right (the number of symbols at the
-// line's end).
+// wide or more, between two words (not inside one) whose symbols beside it
+// the model is sure of and read as no Latin letter or digit. White gaps of
+// a sixth of that height or less are the gaps between a word's letters.
+// The model drops a lone Latin letter so ("q 키를", "u를" at a line's
+// start). Its columns are [from, to); `before` is the index of the first
+// symbol to its right (the number of symbols at the line's end).
 struct Unread {
     size_t before = 0;
     int from = 0, to = 0;
