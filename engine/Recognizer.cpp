@@ -477,12 +477,11 @@ void Recognizer::ReadUnreadInk(Pix* image, Pix* ink, int resolution, std::vector
     // From the last, so that the indexes of those before stay right.
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
         std::optional<Symbol> latin = UnreadWord(english, *it);
-        if (latin && syllablesTop &&
-            InkTop(ink, it->from, it->to) >= *syllablesTop + kBelowCapitals) {
-            latin->text = platform::AsciiLower(latin->text);
-        }
         if (!latin) {
             continue;
+        }
+        if (syllablesTop && InkTop(ink, it->from, it->to) >= *syllablesTop + kBelowCapitals) {
+            latin->text = platform::AsciiLower(latin->text);
         }
         // Set close before the next word, it is that word's beginning ("u를").
         if (it->before < symbols.size() && symbols[it->before].left - it->to < kLineHeight / 4) {

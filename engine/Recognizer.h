@@ -78,10 +78,9 @@ class Recognizer {
     // then the whole line for the Latin part of each word, then the Latin
     // words the Hangul model left out before a particle, then those it
     // left out altogether (each put in where it stands, so `symbols` may
-    // grow). `ink` is the line in black and white, the
-    // heights and columns they measure (none when it could not be made): a
-    // word read alone whose ink stays below the syllables' top is put in
-    // lower case.
+    // grow). `ink` is the line in black and white, the heights and columns
+    // they measure (none when it could not be made): a word read alone, or
+    // put in, whose ink stays below the syllables' top is put in lower case.
     void ReadRunsAsLatin(Pix* image, Pix* ink, int resolution, std::vector<Symbol>& symbols);
     void ReadLineAsLatin(Pix* image, int resolution, std::vector<Symbol>& symbols);
     void ReadSwallowedWords(Pix* image, Pix* ink, int resolution, std::vector<Symbol>& symbols);
