@@ -74,8 +74,10 @@ std::string Mended(std::string_view line) {
             while (end < characters.size() && IsDash(characters[end].code)) {
                 ++end;
             }
-            const bool option =
-                end < characters.size() && platform::IsAsciiLetter(characters[end].code);
+            const bool option = end < characters.size() &&
+                                (platform::IsAsciiLetter(characters[end].code) ||
+                                 (platform::IsAsciiDigit(characters[end].code) &&
+                                  (i == 0 || !platform::IsAsciiDigit(characters[i - 1].code))));
             for (; i < end; ++i) {
                 mended += option ? std::string_view("-") : characters[i].bytes;
             }

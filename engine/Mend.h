@@ -11,9 +11,11 @@ namespace engine {
 bool IsDash(char32_t c);
 
 // `line` with
-// - the dashes right before a Latin letter made hyphens, one for each: the
-//   hyphens of an option name ("--keep"), which the recogniser takes for em
-//   or en dashes as long as a letter is wide;
+// - the dashes right before a Latin letter, or before a digit but not after
+//   one, made hyphens, one for each: the hyphens of an option name ("--keep",
+//   "-6") or of a name with a number ("SHA-256"), which the recogniser takes
+//   for em or en dashes as long as a letter is wide; between digits a dash
+//   may be a range's ("1990–2000") and stays;
 // - a syllable ending in ㅁ before "니다" or "니까" given the ㅂ it had: the
 //   formal ending is always "-ㅂ니다" ("나타냅니다"), and the recogniser
 //   often takes its ㅂ for ㅁ ("나타냄니다"), which Korean never writes;

@@ -15,10 +15,12 @@ TEST(EngineMend, OptionDashesAndFormalEndingsAreMended) {
         {"–v", "-v"},
         {"—-format", "--format"},
         {"a—–b", "a--b"},
+        // So are dashes before a number, but for a range's.
+        {"—6 옵션, SHA—256, (–5e)", "-6 옵션, SHA-256, (-5e)"},
+        {"1990–2000", "1990–2000"},
         // Other dashes stay as they were read.
         {"가 — 나", "가 — 나"},
         {"끝——", "끝——"},
-        {"—1", "—1"},
         {"—\xff", "—\xff"},
         // A syllable ending in ㅁ before the formal ending takes its ㅂ.
         {"나타냄니다.", "나타냅니다."},
