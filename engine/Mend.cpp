@@ -61,6 +61,17 @@ bool IsLowerL(const std::vector<platform::Utf8Character>& characters, size_t i) 
            (twoLetters && shortWords.find(next) == std::u32string_view::npos);
 }
 
+// True when the full stop at `i` of `characters` ends a clause that goes on:
+// it follows the connective endings 면 and 며 ("하면", "하며") and stands
+// before a blank or the line's end. Korean ends no sentence on them and puts
+// a comma there; the recogniser takes that comma for a full stop on coarse
+// print (a fax, a small face).
+bool IsCommaAfterClause(const std::vector<platform::Utf8Character>& characters, size_t i) {
+    return characters[i].code == U'.' && i > 0 &&
+           (characters[i - 1].code == U'면' || characters[i - 1].code == U'며') &&
+           (i + 1 == characters.size() || characters[i + 1].code == U' ');
+}
+
 }  // namespace
 
 std::string Mended(std::string_view line) {
@@ -90,6 +101,9 @@ std::string Mended(std::string_view line) {
             if (i > 0 && characters[i - 1].code != U' ') {
                 mended += ' ';
             }
+            ++i;
+        } else if (IsCommaAfterClause(characters, i)) {
+            mended += ',';
             ++i;
         } else if (IsLowerL(characters, i)) {
             mended += 'l';

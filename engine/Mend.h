@@ -23,6 +23,9 @@ bool IsDash(char32_t c);
 //   blank, taken out, and between two syllables made a blank, but after the
 //   endings of sentences (다, 요, 까): Korean begins no word with a full
 //   stop and puts a blank after one, and such a dot is a speck of a fax;
+// - a full stop after the connective endings 면 and 며, before a blank or
+//   the line's end, made a comma: Korean ends no sentence on them, and the
+//   recogniser takes the comma after such a clause for a full stop;
 // - a capital I that begins a Latin word made l where English has no such
 //   word ("Izma", "Ic" for "lzma", "lc"): the recogniser reads the l of
 //   command and option names as I.

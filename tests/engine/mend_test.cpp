@@ -36,6 +36,9 @@ TEST(EngineMend, OptionDashesAndFormalEndingsAreMended) {
         {"1.6 판, foo.xz 파일, 다.b", "1.6 판, foo.xz 파일, 다.b"},
         // After a sentence's end it is a full stop whose blank was lost.
         {"합니다.이는 해요.그럼 할까.다음", "합니다.이는 해요.그럼 할까.다음"},
+        // A full stop after a clause that goes on is its comma.
+        {"사용하면. 새 설정을 취하며.", "사용하면, 새 설정을 취하며,"},
+        {"하면... 화면.txt 하면.)", "하면... 화면.txt 하면.)"},
         // A capital I that begins no English word is an l.
         {"Izma 파일, Ic=3 값과 (Ip)", "lzma 파일, lc=3 값과 (lp)"},
         {"If In Is It Icon Illegal I xI ISO", "If In Is It Icon Illegal I xI ISO"},
