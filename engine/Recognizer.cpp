@@ -156,18 +156,6 @@ std::optional<int> SyllablesTop(Pix* ink, const std::vector<Symbol>& symbols) {
     return Rank(std::move(tops), 0.5);
 }
 
-// The median height of the boxes of the Hangul syllables among `symbols`; 0
-// when there is none.
-int SyllableHeight(const std::vector<Symbol>& symbols) {
-    std::vector<int> heights;
-    for (const Symbol& symbol : symbols) {
-        if (IsHangulSyllable(symbol.text)) {
-            heights.push_back(symbol.bottom - symbol.top);
-        }
-    }
-    return heights.empty() ? 0 : Rank(std::move(heights), 0.5);
-}
-
 }  // namespace
 
 bool FindLanguageData(LanguageData& found) {

@@ -95,6 +95,11 @@ bool IsConfusionMark(char32_t c) {
     return IsJamo(c) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+// A byte of text that is a Latin letter or a digit.
+bool IsAsciiLetterOrDigit(unsigned char c) {
+    return IsAsciiLetter(c) || IsAsciiDigit(c);
+}
+
 // Letters and digits that the English model reads better: Latin letters and
 // digits, their full-width forms, and the lone Hangul letters (jamo) that the
 // Hangul model puts for Latin letters it cannot read.
@@ -137,7 +142,9 @@ bool IsTallQuote(const Symbol& symbol, int syllableHeight) {
     return quote && syllableHeight > 0 && (symbol.bottom - symbol.top) * 10 >= syllableHeight * 6;
 }
 
-int TypicalSyllableHeight(const std::vector<Symbol>& symbols) {
+}  // namespace
+
+int SyllableHeight(const std::vector<Symbol>& symbols) {
     std::vector<int> heights;
     for (const Symbol& symbol : symbols) {
         if (IsHangulSyllable(symbol.text)) {
@@ -147,11 +154,9 @@ int TypicalSyllableHeight(const std::vector<Symbol>& symbols) {
     return Rank(std::move(heights), 0.5);
 }
 
-}  // namespace
-
 std::vector<Run> NonHangulRuns(const std::vector<Symbol>& symbols) {
     std::vector<Run> runs;
-    const int syllableHeight = TypicalSyllableHeight(symbols);
+    const int syllableHeight = SyllableHeight(symbols);
     auto letterLike = [&](const Symbol& symbol) {
         return IsLetterOrDigit(symbol.text) || IsTallQuote(symbol, syllableHeight);
     };
@@ -182,7 +187,7 @@ std::vector<Run> NonHangulRuns(const std::vector<Symbol>& symbols) {
 constexpr float kSureOfSyllable = 93;
 
 std::vector<Run> LatinCandidates(const std::vector<Symbol>& symbols) {
-    const int syllableHeight = TypicalSyllableHeight(symbols);
+    const int syllableHeight = SyllableHeight(symbols);
     std::vector<Run> words;
     for (size_t first = 0; first < symbols.size();) {
         const size_t last = WordEnd(symbols, first) - 1;
@@ -473,8 +478,7 @@ std::string WithoutTextMarks(std::string_view own) {
 // another reading of "filenames", not one that lost a letter.
 bool LostLettersOf(std::string_view reading, std::string_view word) {
     if (reading.empty() || reading.size() >= word.size() ||
-        !std::all_of(word.begin(), word.end(),
-                     [](unsigned char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); })) {
+        !std::all_of(word.begin(), word.end(), IsAsciiLetterOrDigit)) {
         return false;
     }
     size_t at = 0;
@@ -760,8 +764,7 @@ std::vector<Unread> UnreadInk(const std::vector<Symbol>& symbols, const std::vec
         auto unsure = [&symbols](size_t i) {
             const std::string& text = symbols[i].text;
             return symbols[i].confidence < kSureOfSyllable ||
-                   std::any_of(text.begin(), text.end(),
-                               [](unsigned char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); });
+                   std::any_of(text.begin(), text.end(), IsAsciiLetterOrDigit);
         };
         if ((before > 0 && unsure(before - 1)) ||
             (before < symbols.size() && (!symbols[before].startsWord || unsure(before)))) {

@@ -35,6 +35,10 @@ size_t WordEnd(const std::vector<Symbol>& symbols, size_t first);
 bool IsHangulSyllable(char32_t c);
 bool IsHangulSyllable(const std::string& character);
 
+// The median height of the boxes of the Hangul syllables among `symbols`;
+// 0 when there is none.
+int SyllableHeight(const std::vector<Symbol>& symbols);
+
 // A stretch of one word that holds no Hangul syllable but at least one letter
 // or digit: [first, last] indexes into the symbols.
 struct Run {
