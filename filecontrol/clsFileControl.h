@@ -22,6 +22,7 @@
 
 namespace platform {
 struct FileIdentity;
+class WalkFolder;
 }  // namespace platform
 
 namespace filecontrol {
@@ -123,17 +124,19 @@ class clsFileControl {
     // Adds to `total` the sizes of the files that match `strFileFormat` in
     // `folder` and below, subfolders first.
     void AddFolderSize(const std::string& folder, const std::string& strFileFormat, double& total);
-    // CopyFolder below the check that the destination is not inside the
-    // source, which holds for every level once it holds for the top.
-    bool CopyFolderInto(const std::string& strSrcDirName, const std::string& strDstDirName,
+    // CopyFolder's work on one level, below the check that the destination
+    // is not inside the source, which holds for every level once it holds
+    // for the top: what the open `from` holds copied into the open `to` (an
+    // invalid `to` fails at the first file).
+    bool CopyFolderInto(const platform::WalkFolder& from, const platform::WalkFolder& to,
                         bool F_OverWrite);
-    // RemoveFolder's work on a folder known to exist (hidden ones too), with
-    // its own error box.
-    bool RemoveFolderTree(const std::string& path);
-    // Adds to `total` the sizes of the files that match `strFileFormat` in
-    // `folder` and below, subfolders first; `ancestors` as in DepthSearch.
-    void AddFolderSize(const std::string& folder, const std::string& strFileFormat, double& total,
-                       std::vector<platform::FileIdentity>& ancestors);
+    // RemoveFolder's work on one level, with its own error box: the entries
+    // of the open `folder` (none when it could not be opened), then the
+    // folder itself, `name` in `parent`, or the path `name` for the top of
+    // the walk (no parent). `leftMount` is set when a mount point was met
+    // and left as it is.
+    bool RemoveFolderTree(const platform::WalkFolder& folder, const platform::WalkFolder* parent,
+                          const std::string& name, bool& leftMount);
 };
 
 }  // namespace filecontrol

@@ -1,6 +1,7 @@
 // Copying: one file or the files that match a pattern, and a whole folder
 // tree into another folder, with the FileCopy event as they go.
 #include <string>
+#include <vector>
 
 #include "filecontrol/FindEntries.h"
 #include "filecontrol/clsFileControl.h"
@@ -8,6 +9,7 @@
 #include "platform/entries.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/walk.h"
 
 namespace filecontrol {
 
@@ -64,59 +66,70 @@ bool clsFileControl::CopyFolder(const std::string& strSrcDirName, const std::str
         platform::IsSameOrBelow(platform::ToAnsi(strDstDirName), platform::ToAnsi(strSrcDirName))) {
         return false;
     }
-    return CopyFolderInto(strSrcDirName, strDstDirName, F_OverWrite);
-}
-
-bool clsFileControl::CopyFolderInto(const std::string& strSrcDirName,
-                                    const std::string& strDstDirName, bool F_OverWrite) {
-    const bool failIfExists = !F_OverWrite;
     const size_t last = strSrcDirName.rfind(kSeparator);
     const std::string target =
         strDstDirName + kSeparator +
         (last == std::string::npos ? strSrcDirName : strSrcDirName.substr(last + 1));
     CreateFolder(target);
-    FindHandle find(strSrcDirName + kSeparator + "*.*",
-                    platform::FIND_FIELD_FOLDER_BIT | platform::FIND_FIELD_LINK_BIT);
-    if (!find.valid()) {
+    // The folders the caller named are taken as they are, links included;
+    // below them the walk goes through open folders only.
+    const platform::WalkFolder from =
+        platform::WalkFolder::Open(platform::ToAnsi(strSrcDirName), true);
+    if (!from.valid()) {
         return true;
     }
-    do {
-        if (find.dotEntry()) {
+    return CopyFolderInto(from, platform::WalkFolder::Open(platform::ToAnsi(target), true),
+                          F_OverWrite);
+}
+
+bool clsFileControl::CopyFolderInto(const platform::WalkFolder& from,
+                                    const platform::WalkFolder& to, bool F_OverWrite) {
+    const platform::DWORD failIfExists = F_OverWrite ? 0 : platform::COPY_FILE_FAIL_IF_EXISTS;
+    std::vector<platform::WalkEntry> entries;
+    if (!from.List(entries)) {
+        return true;
+    }
+    for (const platform::WalkEntry& entry : entries) {
+        const std::string name = platform::FromAnsi(entry.name);
+        bool cancel = false;
+        if (entry.kind == platform::WalkKind::Folder ||
+            entry.kind == platform::WalkKind::MountPoint) {
+            // Made in the target as CreateFolder makes it, its answer not
+            // read: a subfolder that cannot be made fails at its first file.
+            to.MakeSubfolder(entry.name);
+            platform::WalkEntry made;
+            const platform::WalkFolder inner = from.Enter(entry);
+            if (inner.valid() &&
+                !CopyFolderInto(
+                    inner, to.Lookup(entry.name, made) ? to.Enter(made) : platform::WalkFolder(),
+                    F_OverWrite)) {
+                return false;
+            }
+            if (FileCopy) {
+                FileCopy(name, cancel);
+            }
+            if (cancel) {
+                return false;
+            }
             continue;
         }
-        const std::string name = platform::FromAnsi(find.rawName());
-        const platform::DWORD word = find.record().dwFileAttributes;
-        const std::string source = strSrcDirName + kSeparator + name;
-        bool cancel = false;
-        if (!IsFolder(word) || (word & platform::FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            // A file, or a link to a folder, which is copied as a link: its
-            // target may be anywhere, this tree included.
-            const platform::DWORD flags = (failIfExists ? platform::COPY_FILE_FAIL_IF_EXISTS : 0) |
-                                          (IsFolder(word) ? platform::COPY_FILE_COPY_SYMLINK : 0);
-            if (platform::CopyFileExA(platform::ToAnsi(source),
-                                      platform::ToAnsi(target + kSeparator + name), nullptr,
-                                      nullptr, nullptr, flags) == 0) {
-                return false;
-            }
-            if (FileCopy) {
-                FileCopy(name, cancel);
-            }
-            if (cancel) {
-                return false;
-            }
-            platform::DoEvents();
-        } else {
-            if (!CopyFolderInto(source, target, F_OverWrite)) {
-                return false;
-            }
-            if (FileCopy) {
-                FileCopy(name, cancel);
-            }
-            if (cancel) {
-                return false;
-            }
+        // A file is copied without following a link that took its place; a
+        // link to a folder is copied as a link, since its target may be
+        // anywhere, this tree included; a link to a file, as the file.
+        const platform::DWORD flags =
+            failIfExists |
+            (entry.kind == platform::WalkKind::OtherLink ? 0 : platform::COPY_FILE_COPY_SYMLINK);
+        if (from.CopyEntry(entry.name, to, entry.name, flags) == 0) {
+            return false;
         }
-    } while (find.Next());
+        if (FileCopy) {
+            FileCopy(name, cancel);
+        }
+        if (cancel) {
+            return false;
+        }
+        platform::DoEvents();
+    }
     return true;
 }
 

@@ -1,11 +1,15 @@
 // Deletion: the files that match a pattern, and a whole folder tree, with the
 // FileDelete event after every file.
 //
-// Nothing outside the named tree is touched: a symbolic link met on the way
-// is deleted as a link, never entered and never cleared (clearing would change
-// its target's attributes), and a path that is the root folder under any
+// Nothing outside the named tree is touched: the tree is walked through open
+// folders, so a symbolic link met on the way is deleted as a link, never
+// entered and never cleared (clearing would change its target's attributes),
+// even when it takes a folder's place while the walk runs; a folder where
+// another file system is mounted is left with what it holds, and the tree is
+// then reported as not removed; a path that is the root folder under any
 // spelling is refused.
 #include <string>
+#include <vector>
 
 #include "filecontrol/FindEntries.h"
 #include "filecontrol/VbString.h"
@@ -13,7 +17,9 @@
 #include "platform/attributes.h"
 #include "platform/codepage.h"
 #include "platform/entries.h"
+#include "platform/lasterror.h"
 #include "platform/ui.h"
+#include "platform/walk.h"
 
 namespace filecontrol {
 
@@ -58,14 +64,6 @@ bool DeleteCleared(const std::string& ansiPath) {
     }
     platform::SetFileAttributesA(ansiPath, 0);
     return platform::DeleteFileA(ansiPath) == 1;
-}
-
-// Clears the attribute word `attributes` of the folder `ansiPath` before it
-// is removed; a link keeps its target's.
-void ClearFolder(const std::string& ansiPath, platform::DWORD attributes) {
-    if (attributes != 0 && !IsLink(attributes)) {
-        platform::SetFileAttributesA(ansiPath, 0);
-    }
 }
 
 void ShowError(const char* text) {
@@ -136,7 +134,21 @@ bool clsFileControl::RemoveFolder(const std::string& strRemovePath) {
             IsRootFolder(path)) {
             return;
         }
-        result = RemoveFolderTree(path);
+        const std::string ansiPath = platform::ToAnsi(path);
+        if (IsLink(platform::GetFileAttributesA(ansiPath))) {
+            // A link named as the tree is removed as a link and its target
+            // stays.
+            result = platform::RemoveDirectoryA(ansiPath) == 1;
+            return;
+        }
+        bool leftMount = false;
+        const platform::WalkFolder top = platform::WalkFolder::Open(ansiPath, false);
+        result = RemoveFolderTree(top, nullptr, ansiPath, leftMount);
+        // A tree with another file system mounted inside is not removed,
+        // whatever went from around the mount point.
+        if (leftMount) {
+            result = false;
+        }
     });
     if (!ran) {
         ShowError("File class RemoveFolder error!!");
@@ -144,54 +156,81 @@ bool clsFileControl::RemoveFolder(const std::string& strRemovePath) {
     return result;
 }
 
-bool clsFileControl::RemoveFolderTree(const std::string& path) {
+bool clsFileControl::RemoveFolderTree(const platform::WalkFolder& folder,
+                                      const platform::WalkFolder* parent, const std::string& name,
+                                      bool& leftMount) {
     bool result = false;
     const bool ran = RunTrapped([&] {
-        const std::string ansiPath = platform::ToAnsi(path);
-        const platform::DWORD own = platform::GetFileAttributesA(ansiPath);
-        // A link named as the tree is removed as a link and its target stays:
-        // its listing is not even started (an empty pattern matches nothing).
-        FindHandle find(IsLink(own) ? std::string() : path + kSeparator + "*.*",
-                        platform::FIND_FIELD_FOLDER_BIT | platform::FIND_FIELD_LINK_BIT);
-        if (find.valid()) {
-            do {
-                const std::string raw = find.rawName();
-                const platform::DWORD word = find.record().dwFileAttributes;
-                if (!find.dotEntry()) {
-                    const std::string name = platform::FromAnsi(raw);
-                    const std::string entry = ansiPath + kSeparator + raw;
-                    if (IsFolder(word) && !IsLink(word)) {
-                        // Hidden and system subfolders go too: the enumeration
-                        // already says what they are.
-                        if (!RemoveFolderTree(path + kSeparator + name)) {
-                            break;
+        std::vector<platform::WalkEntry> entries;
+        if (folder.valid() && folder.List(entries)) {
+            // The listing's "." and ".." are passed over, a pump step each.
+            platform::DoEvents();
+            platform::DoEvents();
+            for (const platform::WalkEntry& entry : entries) {
+                const bool carryOn = [&] {
+                    switch (entry.kind) {
+                        case platform::WalkKind::MountPoint:
+                            // Another file system: left with all it holds.
+                            leftMount = true;
+                            return false;
+                        case platform::WalkKind::Folder: {
+                            // Entered only while its name still holds the
+                            // folder listed, never through a link put there.
+                            const platform::WalkFolder inner = folder.Enter(entry);
+                            if (!inner.valid() &&
+                                platform::GetLastError() == platform::ERROR_NOT_SAME_DEVICE) {
+                                leftMount = true;
+                                return false;
+                            }
+                            if (!RemoveFolderTree(inner, &folder, entry.name, leftMount)) {
+                                return false;
+                            }
+                            result = true;
+                            return true;
                         }
-                        result = true;
-                    } else if (IsFolder(word)) {
-                        // A link to a folder: the link goes, nothing it leads to.
-                        if (platform::RemoveDirectoryA(entry) != 1) {
-                            break;
+                        case platform::WalkKind::FolderLink:
+                            // A link to a folder: the link goes, nothing it
+                            // leads to.
+                            if (folder.DeleteEntry(entry.name) != 1) {
+                                return false;
+                            }
+                            result = true;
+                            return true;
+                        default: {
+                            if (folder.DeleteEntry(entry.name) != 1) {
+                                return false;
+                            }
+                            bool cancel = false;
+                            if (FileDelete) {
+                                FileDelete(platform::FromAnsi(entry.name), cancel);
+                            }
+                            if (cancel) {
+                                return false;
+                            }
+                            result = true;
+                            return true;
                         }
-                        result = true;
-                    } else {
-                        if (!DeleteCleared(entry)) {
-                            break;
-                        }
-                        bool cancel = false;
-                        if (FileDelete) {
-                            FileDelete(name, cancel);
-                        }
-                        if (cancel) {
-                            break;
-                        }
-                        result = true;
                     }
+                }();
+                if (!carryOn) {
+                    break;
                 }
                 platform::DoEvents();
-            } while (find.Next());
+            }
         }
-        ClearFolder(ansiPath, own);
-        if (platform::RemoveDirectoryA(ansiPath) == 1) {
+        if (folder.valid()) {
+            folder.ClearOwnAttributes();
+        } else if (parent == nullptr) {
+            // The top could not be opened as a folder (a file, or one that
+            // may not be read): it is cleared by the path its caller named.
+            const platform::DWORD own = platform::GetFileAttributesA(name);
+            if (own != 0 && !IsLink(own)) {
+                platform::SetFileAttributesA(name, 0);
+            }
+        }
+        const bool removed = parent != nullptr ? parent->RemoveSubfolder(name) == 1
+                                               : platform::RemoveDirectoryA(name) == 1;
+        if (removed) {
             result = true;
         }
     });

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform/copyfile_posix.h"
 #include "platform/entries.h"
 #include "platform/entry_posix.h"
 #include "platform/io_posix.h"
@@ -37,16 +38,17 @@ struct Descriptor {
     }
 };
 
-// A free name beside `path` for the copy in progress: hidden, and unlikely to
-// meet another's, since it is created exclusively anyway.
-std::string TemporaryNameBeside(const std::string& path) {
+// A free name beside `name` (a path, or a name in an open folder) for the
+// copy in progress: hidden, and unlikely to meet another's, since it is
+// created exclusively anyway.
+std::string TemporaryNameBeside(const std::string& name) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".%012llx.part",
                   static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-    const std::string folder = ParentFolder(path);
-    const std::string name = "." + LastComponent(path) + suffix;
-    return folder == kPathSeparatorText ? folder + name : folder + kPathSeparator + name;
+    const std::string folder = ParentFolder(name);
+    const std::string hidden = "." + LastComponent(name) + suffix;
+    return folder == kPathSeparatorText ? folder + hidden : folder + kPathSeparator + hidden;
 }
 
 // Copies the `size` bytes of `from` into `to` (the size when the copy
@@ -110,14 +112,15 @@ bool CopyMetadata(int from, int to, const struct stat& source) {
     return ::futimens(to, times) == 0 && ::fchmod(to, source.st_mode & 07777) == 0;
 }
 
-// Moves the finished copy to its name; with `failIfExists` only when the name
-// is free, decided in the same step so that nothing written meanwhile by
-// another is replaced.
-bool Publish(const std::string& temporary, const std::string& destination, bool failIfExists) {
+// Moves the finished copy to its name in `folder`; with `failIfExists` only
+// when the name is free, decided in the same step so that nothing written
+// meanwhile by another is replaced.
+bool Publish(int folder, const std::string& temporary, const std::string& destination,
+             bool failIfExists) {
     if (!failIfExists) {
-        return ::rename(temporary.c_str(), destination.c_str()) == 0;
+        return ::renameat(folder, temporary.c_str(), folder, destination.c_str()) == 0;
     }
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) ==
+    if (::renameat2(folder, temporary.c_str(), folder, destination.c_str(), RENAME_NOREPLACE) ==
         0) {
         return true;
     }
@@ -125,22 +128,22 @@ bool Publish(const std::string& temporary, const std::string& destination, bool 
         return false;
     }
     // File systems without the exclusive rename: a new hard link is exclusive too.
-    if (::link(temporary.c_str(), destination.c_str()) != 0) {
+    if (::linkat(folder, temporary.c_str(), folder, destination.c_str(), 0) != 0) {
         return false;
     }
-    ::unlink(temporary.c_str());
+    ::unlinkat(folder, temporary.c_str(), 0);
     return true;
 }
 
-// What keeps a destination from being written at all, ERROR_SUCCESS when
-// nothing does; `exists` tells whether there is an entry to replace.
-// `source` is the source's identity.
-DWORD CheckDestination(const std::string& destination, const struct stat& source, bool failIfExists,
-                       bool& exists) {
+// What keeps the destination `name` of `folder` from being written at all,
+// ERROR_SUCCESS when nothing does; `exists` tells whether there is an entry
+// to replace. `source` is the source's identity.
+DWORD CheckDestination(int folder, const std::string& name, const struct stat& source,
+                       bool failIfExists, bool& exists) {
     struct stat st {};
-    exists = ::stat(destination.c_str(), &st) == 0;
+    exists = ::fstatat(folder, name.c_str(), &st, 0) == 0;
     if (!exists) {
-        return errno == ENOENT ? ERROR_SUCCESS : ErrorFromErrno(errno, destination);
+        return errno == ENOENT ? ERROR_SUCCESS : ErrorFromErrno(errno, name);
     }
     if (st.st_dev == source.st_dev && st.st_ino == source.st_ino) {
         return ERROR_SHARING_VIOLATION;  // the source itself, under this or another name
@@ -154,20 +157,21 @@ DWORD CheckDestination(const std::string& destination, const struct stat& source
     return ERROR_SUCCESS;
 }
 
-BOOL CopyLink(const std::string& existing, const std::string& destination, bool failIfExists) {
+BOOL CopyLink(int fromFolder, const std::string& name, int toFolder, const std::string& destination,
+              bool failIfExists) {
     std::string target(4096, '\0');
-    const ssize_t len = ::readlink(existing.c_str(), target.data(), target.size());
+    const ssize_t len = ::readlinkat(fromFolder, name.c_str(), target.data(), target.size());
     if (len < 0 || static_cast<size_t>(len) >= target.size()) {
-        return Fail(len < 0 ? ErrorFromErrno(errno, existing) : ERROR_FILENAME_EXCED_RANGE);
+        return Fail(len < 0 ? ErrorFromErrno(errno, name) : ERROR_FILENAME_EXCED_RANGE);
     }
     target.resize(static_cast<size_t>(len));
     const std::string temporary = TemporaryNameBeside(destination);
-    if (::symlink(target.c_str(), temporary.c_str()) != 0) {
+    if (::symlinkat(target.c_str(), toFolder, temporary.c_str()) != 0) {
         return Fail(ErrorFromErrno(errno, destination));
     }
-    if (!Publish(temporary, destination, failIfExists)) {
+    if (!Publish(toFolder, temporary, destination, failIfExists)) {
         const int err = errno;
-        ::unlink(temporary.c_str());
+        ::unlinkat(toFolder, temporary.c_str(), 0);
         return Fail(err == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(err, destination));
     }
     SetLastError(ERROR_SUCCESS);
@@ -194,31 +198,30 @@ BOOL CopyFileExA(const std::string& lpExistingFileName, const std::string& lpNew
             return Fail(path->empty() ? ERROR_PATH_NOT_FOUND : check);
         }
     }
-    const bool failIfExists = (dwCopyFlags & COPY_FILE_FAIL_IF_EXISTS) != 0;
     // The source is looked up as Windows does (exactly, then regardless of
     // case); the copy keeps the name it is given, in its folder as found.
-    std::string existing = lpExistingFileName;
-    const std::string destination = ResolveFolderOf(lpNewFileName);
+    return CopyFileAt(AT_FDCWD, ResolvePath(lpExistingFileName), AT_FDCWD,
+                      ResolveFolderOf(lpNewFileName), dwCopyFlags);
+}
+
+BOOL CopyFileAt(int fromFolder, const std::string& name, int toFolder, const std::string& toName,
+                DWORD dwCopyFlags) {
+    const bool failIfExists = (dwCopyFlags & COPY_FILE_FAIL_IF_EXISTS) != 0;
+    const bool copyLink = (dwCopyFlags & COPY_FILE_COPY_SYMLINK) != 0;
     struct stat linkStat {};
-    if ((dwCopyFlags & COPY_FILE_COPY_SYMLINK) != 0) {
-        existing = ResolvePath(existing);
-        if (::lstat(existing.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
-            return CopyLink(existing, destination, failIfExists);
-        }
+    if (copyLink && ::fstatat(fromFolder, name.c_str(), &linkStat, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(linkStat.st_mode)) {
+        return CopyLink(fromFolder, name, toFolder, toName, failIfExists);
     }
 
     // The source is opened under the sharing rules, so a file that another
     // holds with reading denied is not copied. Non-blocking, so that a FIFO
     // named as the source is refused instead of waiting for a writer.
     Descriptor source;
-    constexpr int kRead = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    source.fd = ::open(existing.c_str(), kRead);
-    if (source.fd < 0 && errno == ENOENT) {
-        existing = ResolvePath(existing);
-        source.fd = ::open(existing.c_str(), kRead);
-    }
+    source.fd = ::openat(fromFolder, name.c_str(),
+                         O_RDONLY | O_CLOEXEC | O_NONBLOCK | (copyLink ? O_NOFOLLOW : 0));
     if (source.fd < 0) {
-        return Fail(ErrorFromErrno(errno, existing));
+        return Fail(ErrorFromErrno(errno, name));
     }
     struct stat st {};
     if (::fstat(source.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -229,7 +232,7 @@ BOOL CopyFileExA(const std::string& lpExistingFileName, const std::string& lpNew
         return Fail(shared);
     }
     bool exists = false;
-    const DWORD refusal = CheckDestination(destination, st, failIfExists, exists);
+    const DWORD refusal = CheckDestination(toFolder, toName, st, failIfExists, exists);
     if (refusal != ERROR_SUCCESS) {
         return Fail(refusal);
     }
@@ -242,17 +245,17 @@ BOOL CopyFileExA(const std::string& lpExistingFileName, const std::string& lpNew
     constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     Descriptor copy;
     if (!exists) {
-        copy.fd = ::open(destination.c_str(), kCreate, 0600);
+        copy.fd = ::openat(toFolder, toName.c_str(), kCreate, 0600);
         if (copy.fd < 0 && (errno != EEXIST || failIfExists)) {
-            return Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, destination));
+            return Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, toName));
         }
         exists = copy.fd < 0;  // made by another meanwhile: replaced as an existing one
     }
-    const std::string temporary = exists ? TemporaryNameBeside(destination) : std::string();
+    const std::string temporary = exists ? TemporaryNameBeside(toName) : std::string();
     if (exists) {
-        copy.fd = ::open(temporary.c_str(), kCreate, 0600);
+        copy.fd = ::openat(toFolder, temporary.c_str(), kCreate, 0600);
         if (copy.fd < 0) {
-            return Fail(ErrorFromErrno(errno, destination));
+            return Fail(ErrorFromErrno(errno, toName));
         }
     }
     int err = 0;
@@ -264,12 +267,12 @@ BOOL CopyFileExA(const std::string& lpExistingFileName, const std::string& lpNew
     if (::close(fd) != 0 && err == 0 && errno != EINTR) {
         err = errno;
     }
-    if (err == 0 && exists && !Publish(temporary, destination, failIfExists)) {
+    if (err == 0 && exists && !Publish(toFolder, temporary, toName, failIfExists)) {
         err = errno;
     }
     if (err != 0) {
-        ::unlink(exists ? temporary.c_str() : destination.c_str());
-        return Fail(err == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(err, destination));
+        ::unlinkat(toFolder, exists ? temporary.c_str() : toName.c_str(), 0);
+        return Fail(err == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(err, toName));
     }
     SetLastError(ERROR_SUCCESS);
     return TRUE;

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
+#include "platform/walk.h"
 #include "platform/wildcard.h"
 
 namespace platform {
@@ -43,46 +44,60 @@ std::string WithoutFinalSeparators(std::string path) {
     return path;
 }
 
-// The entries of a folder, "." and ".." left out.
-std::vector<std::string> Children(const std::string& folder, DWORD& error) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        error = ErrorFromErrno(errno, folder);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
-        }
-    }
-    ::closedir(dir);
-    error = ERROR_SUCCESS;
-    return names;
-}
-
 bool IsRealFolder(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsFolderKind(WalkKind kind) {
+    return kind == WalkKind::Folder || kind == WalkKind::MountPoint;
+}
+
+// Deletes for good what the open `folder` holds, through the open folders,
+// so that nothing outside it is touched: a link goes as a link, a folder
+// after its content, a mounted file system not at all.
+DWORD DeleteContents(const WalkFolder& folder) {
+    std::vector<WalkEntry> entries;
+    if (!folder.List(entries)) {
+        return GetLastError();
+    }
+    for (const WalkEntry& entry : entries) {
+        if (entry.kind == WalkKind::MountPoint) {
+            return ERROR_NOT_SAME_DEVICE;
+        }
+        if (entry.kind == WalkKind::Folder) {
+            const WalkFolder inner = folder.Enter(entry);
+            if (!inner.valid()) {
+                return GetLastError();
+            }
+            const DWORD error = DeleteContents(inner);
+            if (error != ERROR_SUCCESS) {
+                return error;
+            }
+            if (!folder.RemoveSubfolder(entry.name)) {
+                return GetLastError();
+            }
+        } else if (!folder.DeleteEntry(entry.name)) {
+            return GetLastError();
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
 // Deletes a tree for good: a link as a link, a folder after its content.
 DWORD DeleteTree(const std::string& path) {
-    if (IsRealFolder(path)) {
-        DWORD error = ERROR_SUCCESS;
-        for (const std::string& name : Children(path, error)) {
-            const DWORD inner = DeleteTree(Join(path, name));
-            if (inner != ERROR_SUCCESS) {
-                return inner;
-            }
-        }
-        if (error != ERROR_SUCCESS) {
-            return error;
-        }
-        return ::rmdir(path.c_str()) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno, path);
+    if (!IsRealFolder(path)) {
+        return ::unlink(path.c_str()) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno, path);
     }
-    return ::unlink(path.c_str()) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno, path);
+    const WalkFolder folder = WalkFolder::Open(path, false);
+    if (!folder.valid()) {
+        return GetLastError();
+    }
+    const DWORD error = DeleteContents(folder);
+    if (error != ERROR_SUCCESS) {
+        return error;
+    }
+    return ::rmdir(path.c_str()) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno, path);
 }
 
 // One run of SHFileOperationA.
@@ -246,28 +261,23 @@ class Operation {
         return Finish(ERROR_SUCCESS);
     }
 
-    // What to do with an existing `target`: ERROR_SUCCESS to go on (replace
-    // it, or merge into it when both are folders), ERROR_CANCELLED when the
-    // user skipped it or stopped; or a failure.
-    DWORD Collision(const std::string& source, const std::string& target, bool& merge) {
-        merge = false;
-        struct stat from {};
-        struct stat to {};
-        if (::lstat(target.c_str(), &to) != 0) {
-            return ERROR_SUCCESS;
-        }
-        if (::lstat(source.c_str(), &from) == 0 && from.st_dev == to.st_dev &&
-            from.st_ino == to.st_ino) {
+    // What to do with an existing entry `shown` that an item would go to:
+    // ERROR_SUCCESS to go on (replace it, or merge into it when both are
+    // folders), ERROR_CANCELLED when the user skipped it or stopped; or a
+    // failure.
+    DWORD Decide(bool sameFile, bool sourceFolder, bool targetFolder, const std::string& shown,
+                 bool& merge) {
+        if (sameFile) {
             return DE_SAMEFILE;
         }
-        if (S_ISDIR(from.st_mode) && S_ISDIR(to.st_mode)) {
+        if (sourceFolder && targetFolder) {
             merge = true;
             return ERROR_SUCCESS;
         }
-        if (S_ISDIR(to.st_mode) || S_ISDIR(from.st_mode)) {
+        if (sourceFolder || targetFolder) {
             return ERROR_ALREADY_EXISTS;  // a folder and a file never replace each other
         }
-        const int answer = Ask("'" + target + "' 파일이 이미 있습니다.\n바꾸시겠습니까?",
+        const int answer = Ask("'" + shown + "' 파일이 이미 있습니다.\n바꾸시겠습니까?",
                                vbYesNoCancel | vbDefaultButton2);
         if (answer == vbYes) {
             return ERROR_SUCCESS;
@@ -276,6 +286,32 @@ class Operation {
         stopped_ = answer == vbCancel;
         ++skipped_;
         return ERROR_CANCELLED;
+    }
+
+    // Decide() for the item `source` and the path `target`.
+    DWORD Collision(const std::string& source, const std::string& target, bool& merge) {
+        merge = false;
+        struct stat from {};
+        struct stat to {};
+        if (::lstat(target.c_str(), &to) != 0) {
+            return ERROR_SUCCESS;
+        }
+        const bool known = ::lstat(source.c_str(), &from) == 0;
+        return Decide(known && from.st_dev == to.st_dev && from.st_ino == to.st_ino,
+                      known && S_ISDIR(from.st_mode), S_ISDIR(to.st_mode), target, merge);
+    }
+
+    // Decide() for the entry `entry` of a folder and its namesake in `to`
+    // (the folder `toPath`), whose existing entry, if any, becomes
+    // `existing`.
+    DWORD Collision(const WalkEntry& entry, const WalkFolder& to, const std::string& toPath,
+                    WalkEntry& existing, bool& merge) {
+        merge = false;
+        if (!to.Lookup(entry.name, existing)) {
+            return ERROR_SUCCESS;
+        }
+        return Decide(existing.identity == entry.identity, IsFolderKind(entry.kind),
+                      IsFolderKind(existing.kind), Join(toPath, entry.name), merge);
     }
 
     DWORD Copy(const std::string& source, const std::string& target) {
@@ -292,14 +328,53 @@ class Operation {
         if (!merge && ::mkdir(target.c_str(), 0777) != 0) {
             return ErrorFromErrno(errno, target);
         }
-        DWORD error = ERROR_SUCCESS;
-        for (const std::string& name : Children(source, error)) {
-            const DWORD inner = Copy(Join(source, name), Join(target, name));
-            if (inner != ERROR_SUCCESS || stopped_) {
-                return inner;
+        const WalkFolder from = WalkFolder::Open(source, false);
+        const WalkFolder to = WalkFolder::Open(target, false);
+        if (!from.valid() || !to.valid()) {
+            return GetLastError();
+        }
+        return CopyContents(from, to, target);
+    }
+
+    // Copies what the open `from` holds into the open `to`, entering only
+    // folders whose names still hold what was listed: a link is copied as a
+    // link, never followed.
+    DWORD CopyContents(const WalkFolder& from, const WalkFolder& to, const std::string& toPath) {
+        std::vector<WalkEntry> entries;
+        if (!from.List(entries)) {
+            return GetLastError();
+        }
+        for (const WalkEntry& entry : entries) {
+            const DWORD error = CopyEntry(from, entry, to, toPath);
+            if (error != ERROR_SUCCESS || stopped_) {
+                return error;
             }
         }
-        return error;
+        return ERROR_SUCCESS;
+    }
+
+    DWORD CopyEntry(const WalkFolder& from, const WalkEntry& entry, const WalkFolder& to,
+                    const std::string& toPath) {
+        WalkEntry existing;
+        bool merge = false;
+        const DWORD collision = Collision(entry, to, toPath, existing, merge);
+        if (collision != ERROR_SUCCESS) {
+            return collision == ERROR_CANCELLED ? ERROR_SUCCESS : collision;
+        }
+        if (!IsFolderKind(entry.kind)) {
+            return from.CopyEntry(entry.name, to, entry.name, COPY_FILE_COPY_SYMLINK)
+                       ? ERROR_SUCCESS
+                       : GetLastError();
+        }
+        if (!merge && (!to.MakeSubfolder(entry.name) || !to.Lookup(entry.name, existing))) {
+            return GetLastError();
+        }
+        const WalkFolder inner = from.Enter(entry);
+        const WalkFolder copy = inner.valid() ? to.Enter(existing) : WalkFolder();
+        if (!copy.valid()) {
+            return GetLastError();
+        }
+        return CopyContents(inner, copy, Join(toPath, entry.name));
     }
 
     DWORD Move(const std::string& source, const std::string& target) {
@@ -309,13 +384,12 @@ class Operation {
             return collision == ERROR_CANCELLED ? ERROR_SUCCESS : collision;
         }
         if (merge) {
-            DWORD error = ERROR_SUCCESS;
-            for (const std::string& name : Children(source, error)) {
-                const DWORD inner = Move(Join(source, name), Join(target, name));
-                if (inner != ERROR_SUCCESS || stopped_) {
-                    return inner;
-                }
+            const WalkFolder from = WalkFolder::Open(source, false);
+            const WalkFolder to = WalkFolder::Open(target, false);
+            if (!from.valid() || !to.valid()) {
+                return GetLastError();
             }
+            const DWORD error = MergeContents(from, to, target);
             ::rmdir(source.c_str());  // stays when something in it was skipped
             return error;
         }
@@ -338,6 +412,82 @@ class Operation {
             return ERROR_SUCCESS;
         }
         return DeleteTree(source);
+    }
+
+    // Moves what the open `from` holds into the open `to`, which exists:
+    // folders on both sides are merged, everything else renamed over, or
+    // copied whole and then deleted where the two lie on different file
+    // systems.
+    DWORD MergeContents(const WalkFolder& from, const WalkFolder& to, const std::string& toPath) {
+        std::vector<WalkEntry> entries;
+        if (!from.List(entries)) {
+            return GetLastError();
+        }
+        for (const WalkEntry& entry : entries) {
+            const DWORD error = MoveEntry(from, entry, to, toPath);
+            if (error != ERROR_SUCCESS || stopped_) {
+                return error;
+            }
+        }
+        return ERROR_SUCCESS;
+    }
+
+    DWORD MoveEntry(const WalkFolder& from, const WalkEntry& entry, const WalkFolder& to,
+                    const std::string& toPath) {
+        WalkEntry existing;
+        bool merge = false;
+        const DWORD collision = Collision(entry, to, toPath, existing, merge);
+        if (collision != ERROR_SUCCESS) {
+            return collision == ERROR_CANCELLED ? ERROR_SUCCESS : collision;
+        }
+        if (merge) {
+            const WalkFolder inner = from.Enter(entry);
+            const WalkFolder into = inner.valid() ? to.Enter(existing) : WalkFolder();
+            if (!into.valid()) {
+                return GetLastError();
+            }
+            const DWORD error = MergeContents(inner, into, Join(toPath, entry.name));
+            from.RemoveSubfolder(entry.name);  // stays when something in it was skipped
+            return error;
+        }
+        if (from.MoveEntry(entry.name, to, entry.name, true)) {
+            return ERROR_SUCCESS;
+        }
+        if (GetLastError() != ERROR_NOT_SAME_DEVICE) {
+            return GetLastError();
+        }
+        if (!IsFolderKind(entry.kind)) {
+            return from.CopyEntry(entry.name, to, entry.name, COPY_FILE_COPY_SYMLINK) &&
+                           from.DeleteEntry(entry.name)
+                       ? ERROR_SUCCESS
+                       : GetLastError();
+        }
+        // A folder onto another file system: copied whole, then deleted, as
+        // an item is.
+        const int skippedBefore = skipped_;
+        const DWORD copied = CopyEntry(from, entry, to, toPath);
+        const WalkFolder inner = from.Enter(entry);
+        if (copied != ERROR_SUCCESS) {
+            WalkEntry made;
+            if (to.Lookup(entry.name, made)) {
+                const WalkFolder part = to.Enter(made);
+                if (part.valid() && DeleteContents(part) == ERROR_SUCCESS) {
+                    to.RemoveSubfolder(entry.name);
+                }
+            }
+            return copied;
+        }
+        if (skipped_ != skippedBefore) {
+            return ERROR_SUCCESS;
+        }
+        if (!inner.valid()) {
+            return GetLastError();
+        }
+        const DWORD error = DeleteContents(inner);
+        if (error != ERROR_SUCCESS) {
+            return error;
+        }
+        return from.RemoveSubfolder(entry.name) ? ERROR_SUCCESS : GetLastError();
     }
 
     int Delete() {

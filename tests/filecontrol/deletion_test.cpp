@@ -202,4 +202,27 @@ TEST_F(DeletionTest, LinksAreDeletedAsLinksNeverFollowed) {
     EXPECT_EQ(fc.GetFileAttr(dir / "outside/precious"), 32);
 }
 
+TEST_F(DeletionTest, AFolderSwappedForALinkWhileTheTreeGoesIsNeverFollowed) {
+    fc.FileDelete = nullptr;
+    const int reached = testsupport::RoundsThatReachedOutside(
+        dir / "tree", dir / "outside", [&] { fc.RemoveFolder(dir / "tree"); });
+    EXPECT_EQ(reached, 0) << "rounds in which files outside the tree were deleted";
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(DeletionTest, AMountedFolderInsideTheTreeIsLeftWithItsFilesAndTheAnswerIsFalse) {
+    MakeFolder(dir / "elsewhere");
+    WriteBytes(dir / "elsewhere/mounted.txt", "m");
+    MakeFolder(dir / "tree");
+    MakeFolder(dir / "tree/mnt");
+    WriteBytes(dir / "tree/a.txt", "a");
+    const testsupport::ScopedMount mount(dir / "elsewhere", dir / "tree/mnt");
+    if (!mount.mounted()) {
+        GTEST_SKIP() << "a bind mount needs root; the mount point rule is not checked";
+    }
+    EXPECT_FALSE(fc.RemoveFolder(dir / "tree"));
+    EXPECT_EQ(ReadBytes(dir / "elsewhere/mounted.txt"), "m");
+    EXPECT_TRUE(Exists(dir / "tree/mnt"));
+}
+
 }  // namespace

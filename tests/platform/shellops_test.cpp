@@ -102,4 +102,27 @@ TEST(ShellOperations, AMoveAcrossFileSystemsDeletesOnlyWhatWasCopiedWhole) {
     std::filesystem::remove_all(other);
 }
 
+TEST(ShellOperations, TreesDeletedOrMovedAcrossNeverFollowAFolderSwappedForALink) {
+    TempDir dir;
+    EXPECT_EQ(
+        testsupport::RoundsThatReachedOutside(
+            dir / "tree", dir / "outside", [&] { Operate(FO_DELETE, dir / "tree", "", kQuiet); }),
+        0)
+        << "rounds in which the deletion reached outside the tree";
+    if (!std::filesystem::is_directory("/dev/shm")) {
+        GTEST_SKIP() << "no second file system at /dev/shm; the move across is not checked";
+    }
+    std::string other = "/dev/shm/ftr-shell-XXXXXX";
+    ASSERT_NE(::mkdtemp(other.data()), nullptr);
+    EXPECT_EQ(testsupport::RoundsThatReachedOutside(other + "/tree", dir / "outside",
+                                                    [&] {
+                                                        Operate(FO_MOVE, other + "/tree",
+                                                                dir / "moved", kQuiet);
+                                                        std::filesystem::remove_all(dir / "moved");
+                                                    }),
+              0)
+        << "rounds in which the move reached outside the tree";
+    std::filesystem::remove_all(other);
+}
+
 }  // namespace
