@@ -49,11 +49,15 @@ std::string ReadBytes(const std::string& fileName, platform::FileShare share,
 void WriteBytes(const std::string& fileName, std::string_view bytes, WriteMode mode,
                 platform::FileShare share) {
     platform::DWORD error = 0;
-    const bool append = mode == WriteMode::Append;
-    auto file = platform::SharedFile::Open(
-        AnsiName(fileName), platform::FileAccess::Write,
-        append ? platform::FileDisposition::OpenAlways : platform::FileDisposition::CreateAlways,
-        share, error, append);
+    if (mode == WriteMode::Output) {
+        if (!platform::SharedFile::Replace(AnsiName(fileName), bytes, share, error)) {
+            Raise(error);
+        }
+        return;
+    }
+    auto file =
+        platform::SharedFile::Open(AnsiName(fileName), platform::FileAccess::Write,
+                                   platform::FileDisposition::OpenAlways, share, error, true);
     if (!file) {
         Raise(error);
     }

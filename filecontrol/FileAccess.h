@@ -18,8 +18,8 @@ enum class WriteMode { Output, Append };
 std::string ReadBytes(const std::string& fileName, platform::FileShare share,
                       bool createWhenMissing = false);
 
-// Output creates or empties the file; Append adds at its end, creating it when
-// missing.
+// Output creates the file or replaces its content whole (a failed write leaves
+// the old content); Append adds at its end, creating it when missing.
 void WriteBytes(const std::string& fileName, std::string_view bytes, WriteMode mode,
                 platform::FileShare share);
 

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "platform/copyfile_posix.h"
@@ -37,19 +36,6 @@ struct Descriptor {
         }
     }
 };
-
-// A free name beside `name` (a path, or a name in an open folder) for the
-// copy in progress: hidden, and unlikely to meet another's, since it is
-// created exclusively anyway.
-std::string TemporaryNameBeside(const std::string& name) {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%012llx.part",
-                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-    const std::string folder = ParentFolder(name);
-    const std::string hidden = "." + LastComponent(name) + suffix;
-    return folder == kPathSeparatorText ? folder + hidden : folder + kPathSeparator + hidden;
-}
 
 // Copies the `size` bytes of `from` into `to` (the size when the copy
 // began: what is appended meanwhile is not waited for): a shared copy of the

@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -35,6 +39,16 @@ bool ReadToEnd(int fd, std::string& out) {
         }
         out.append(buffer, static_cast<size_t>(n));
     }
+}
+
+std::string TemporaryNameBeside(const std::string& name) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%012llx.part",
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+    const std::string folder = ParentFolder(name);
+    const std::string hidden = "." + LastComponent(name) + suffix;
+    return folder == kPathSeparatorText ? folder + hidden : folder + kPathSeparator + hidden;
 }
 
 }  // namespace platform

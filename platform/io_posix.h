@@ -1,5 +1,7 @@
 // Whole reads and writes on a descriptor, for the layer's POSIX sources:
-// interrupted calls are repeated and short writes continued.
+// interrupted calls are repeated and short writes continued; and the names of
+// the files that new content is written to before it takes an old file's
+// place.
 #pragma once
 
 #include <string>
@@ -9,6 +11,11 @@ namespace platform {
 
 // Writes all of `bytes`; false, with errno telling why, when it cannot.
 bool WriteAll(int fd, std::string_view bytes);
+
+// A free name beside `name` (a path, or a name in an open folder) for a
+// file being written: hidden, and unlikely to meet another's, since it is
+// created exclusively anyway.
+std::string TemporaryNameBeside(const std::string& name);
 
 // Appends what `fd` holds from its position to its end to `out`; false, with
 // errno telling why, when a read fails.

@@ -1,17 +1,7 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
-#include "platform/entry_posix.h"
-#include "platform/io_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
 #include "platform/profile_text.h"
@@ -33,54 +23,6 @@ bool ReadProfile(const std::string& path, std::string& content, bool& exists) {
     }
     exists = true;
     return file->ReadAll(content, error);
-}
-
-// Writes all of `content` to `fd` and makes it durable.
-bool WriteAllAndSync(int fd, const std::string& content) {
-    return WriteAll(fd, content) && ::fsync(fd) == 0;
-}
-
-// Writes `content` to a new file beside `path` and renames it over `path`, so
-// that the file is never seen half-written. The new file takes the old one's
-// permissions `mode` and stored DOS attributes.
-bool ReplaceFile(const std::string& path, const std::string& content, mode_t mode) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        SetLastError(ErrorFromErrno(errno, path));
-        return false;
-    }
-    char stored[256];
-    const ssize_t storedLength = ::getxattr(path.c_str(), kDosAttribName, stored, sizeof stored);
-    if (storedLength >= 0) {
-        ::fsetxattr(fd, kDosAttribName, stored, static_cast<size_t>(storedLength), 0);
-    }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAllAndSync(fd, content);
-    const int err = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
-        return true;
-    }
-    SetLastError(ErrorFromErrno(ok ? errno : err, path));
-    ::unlink(temp.c_str());
-    return false;
-}
-
-// Writes `content` over the file `path` itself: the way for a file with
-// several hard links, which a replacement would part from the others.
-bool RewriteInPlace(const std::string& path, const std::string& content) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        SetLastError(ErrorFromErrno(errno, path));
-        return false;
-    }
-    bool ok = WriteAllAndSync(fd, content);
-    const int err = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        SetLastError(ErrorFromErrno(err, path));
-    }
-    return ok;
 }
 
 }  // namespace
@@ -125,40 +67,16 @@ BOOL WritePrivateProfileStringA(const std::string& lpAppName, const std::string&
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    // Work on the file a link points to, so that the link itself stays.
-    std::string path = ResolvePath(lpFileName);
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) {
-        path = resolved;
-    }
     std::string content;
     bool exists = false;
-    if (!ReadProfile(path, content, exists)) {
+    if (!ReadProfile(lpFileName, content, exists)) {
         return FALSE;
     }
-    mode_t mode = 0666 & ~[] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mask;
-    }();
-    bool sharedByLinks = false;
-    if (exists) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-            sharedByLinks = st.st_nlink > 1;
-        }
-        // Through this layer a read-only file is not written, and a file that
-        // another open denies writing to is not replaced.
-        DWORD error = 0;
-        if (!SharedFile::Open(path, FileAccess::Write, FileDisposition::OpenExisting,
-                              FileShare::DenyNone, error)) {
-            return FALSE;
-        }
-    }
-    IgnoreFileSizeSignal();
-    const std::string updated = SetProfileValue(content, lpAppName, lpKeyName, lpString);
-    if (!(sharedByLinks ? RewriteInPlace(path, updated) : ReplaceFile(path, updated, mode))) {
+    // The file is replaced whole, or written in place when hard links share
+    // it; a link is written through and stays a link.
+    DWORD error = 0;
+    if (!SharedFile::Replace(lpFileName, SetProfileValue(content, lpAppName, lpKeyName, lpString),
+                             FileShare::DenyNone, error)) {
         return FALSE;
     }
     SetLastError(ERROR_SUCCESS);

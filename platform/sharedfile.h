@@ -40,6 +40,21 @@ class SharedFile {
                                             FileDisposition disposition, FileShare share,
                                             DWORD& error, bool append = false);
 
+    // Gives the file `path` the content `bytes`, whole or not at all, for
+    // writers that replace a file: a write that fails (a full disk) leaves
+    // the old content as it was and no stray file behind. The content is
+    // written to a new file beside the old one, which takes the old one's
+    // permissions, owner (where the process may give it) and stored DOS
+    // attributes, and is renamed over it. A file that must stay the same
+    // file, one with several hard links or no regular file, is written in
+    // place, after its new size has been reserved, so that a full disk
+    // fails it before a byte changes. A link is written through: the file
+    // it leads to gets the content and the link stays. Refused as an Open
+    // for writing with `share` would be (read-only, a folder, another's
+    // open that denies writing). False, with `error` set, on failure.
+    static bool Replace(const std::string& path, std::string_view bytes, FileShare share,
+                        DWORD& error);
+
     ~SharedFile();
     SharedFile(const SharedFile&) = delete;
     SharedFile& operator=(const SharedFile&) = delete;

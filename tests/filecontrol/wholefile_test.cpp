@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -207,6 +208,68 @@ TEST_F(WholeFileTest, OperationsThatTrapAlsoTrapRunningOutOfMemory) {
     });
     EXPECT_EQ(code, 0) << "an exception escaped (-1: the child was ended by it)";
 #endif
+}
+
+TEST_F(WholeFileTest, AReplacedFileKeepsItsPermissionsAttributesAndHardLinks) {
+    const std::string path = dir / "kept.txt";
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(fc.SetFileAttr(path, 2 | 4));
+    EXPECT_TRUE(fc.WriteFile(path, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(fc.GetFileAttr(path), 2 | 4);
+    EXPECT_EQ(testsupport::EntriesIn(dir.path()), 1) << "a temporary file was left";
+
+    ASSERT_EQ(::link(path.c_str(), (dir / "other-name.txt").c_str()), 0);
+    EXPECT_TRUE(fc.WriteFile(path, "both"));
+    EXPECT_EQ(ReadBytes(dir / "other-name.txt"), "both\r\n");
+}
+
+TEST_F(WholeFileTest, AWriteThatFindsTheDiskFullFailsAndLeavesTheOldContent) {
+    testsupport::MakeFolder(dir / "disk");
+    const testsupport::ScopedMount disk("", dir / "disk", 1 << 20);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root; full-disk writes are not checked";
+    }
+    const std::string text = dir / "disk/text.txt";
+    const std::string lines = dir / "disk/lines.txt";
+    const std::string ini = dir / "disk/plain.ini";
+    const std::string linked = dir / "disk/linked.ini";
+    WriteBytes(text, std::string(200000, 'o'));
+    WriteBytes(lines, "keep\r\n");
+    std::string settings = "[s]\r\n";
+    for (int i = 0; i < 3000; ++i) {
+        settings += "k" + std::to_string(i) + "=v\r\n";
+    }
+    WriteBytes(ini, settings);
+    WriteBytes(linked, settings);
+    ASSERT_EQ(::link(linked.c_str(), (dir / "disk/linked-too.ini").c_str()), 0);
+    // The rest of the disk is taken, to its last block.
+    const int filler = ::open((dir / "disk/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'f');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    ::close(filler);
+
+    filecontrol::StrArray many;
+    many.ReDim(1, 2000);
+    for (int32_t i = 1; i <= 2000; ++i) {
+        many[i] = std::string(100, 'x');
+    }
+    const std::string big(8000, 'v');
+    EXPECT_FALSE(fc.WriteFile(text, std::string(300000, 'n')));
+    EXPECT_THROW(fc.SaveToFile(lines, many), filecontrol::VbError);
+    EXPECT_EQ(fc.IniWrite("s", "new", big, ini), 0);
+    EXPECT_EQ(fc.IniWrite("s", "new", big, linked), 0);
+    // Compared whole, not printed: the files are long.
+    EXPECT_TRUE(ReadBytes(text) == std::string(200000, 'o')) << "WriteFile lost the old content";
+    EXPECT_TRUE(ReadBytes(lines) == "keep\r\n") << "SaveToFile lost the old content";
+    EXPECT_TRUE(ReadBytes(ini) == settings) << "IniWrite lost the old content";
+    EXPECT_TRUE(ReadBytes(linked) == settings) << "IniWrite lost a hard-linked file's content";
+    EXPECT_EQ(testsupport::EntriesIn(dir / "disk"), 6) << "a temporary file was left";
 }
 
 }  // namespace
