@@ -22,21 +22,10 @@ BOOL FailFromErrno(const std::string& path) {
     return Fail(ErrorFromErrno(errno, path));
 }
 
-// lstat() of `path`, looked up exactly first and only on a miss regardless
-// of case, as Windows does; `path` becomes the name the file system has.
+// lstat() of `path`, looked up as Windows does; `path` becomes the name the
+// file system has.
 bool LstatResolved(std::string& path, struct stat& st) {
-    if (::lstat(path.c_str(), &st) == 0) {
-        return true;
-    }
-    if (errno != ENOENT) {
-        return false;
-    }
-    const std::string resolved = ResolvePath(path);
-    if (resolved == path) {
-        errno = ENOENT;
-        return false;
-    }
-    path = resolved;
+    path = ResolvePath(path);
     return ::lstat(path.c_str(), &st) == 0;
 }
 

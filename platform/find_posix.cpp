@@ -136,12 +136,6 @@ HANDLE FindFirstFileFieldsA(const std::string& lpFileName, WIN32_FIND_DATA* lpFi
                 ::free(real);
             }
         } else {
-            // Trailing dots and blanks are no part of a name, as on Windows:
-            // "README." and "a.txt " name README and a.txt.
-            const size_t kept = name.find_last_not_of(". ");
-            if (kept != std::string::npos && kept + 1 < name.size()) {
-                path.resize(path.size() - (name.size() - kept - 1));
-            }
             path = ResolvePath(path);
             name = LastComponent(path);
         }

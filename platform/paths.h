@@ -24,10 +24,13 @@ std::string LastComponent(const std::string& path);
 // component that exists exactly is taken as it is; only a miss searches its
 // folder for a name that differs in the case of letters (the first in the
 // folder's order). What matches nothing stays as given, so a path to a new
-// entry keeps the new name.
+// entry keeps the new name. Dots and blanks that end the last component are
+// dropped first, as Windows drops them ("README." names README); a last
+// component "." or ".." stays.
 std::string ResolvePath(const std::string& path);
 
-// `path` with its folder resolved as above and its last name kept as given:
+// `path` with its folder resolved as above and its last name kept as given,
+// but for the dots and blanks that end it:
 // the name of an entry about to be made (or renamed to), which would
 // otherwise turn into an existing entry that differs only in case.
 std::string ResolveFolderOf(const std::string& path);

@@ -37,6 +37,42 @@ std::string NameInAnyCase(const std::string& folder, const std::string& name) {
     return found;
 }
 
+// `path` without the dots and blanks that end its last component: they are no
+// part of a name on Windows, so "README." and "a.txt " name README and a.txt.
+// A last component made of nothing else ("." and "..") stays as it is.
+std::string WithoutTrailingDotsAndBlanks(const std::string& path) {
+    const size_t start = path.rfind(kPathSeparator) + 1;  // 0 when there is none
+    const size_t kept = path.find_last_not_of(". ");
+    if (kept == std::string::npos || kept < start) {
+        return path;
+    }
+    return path.substr(0, kept + 1);
+}
+
+// ResolvePath() of a path whose last component is final.
+std::string ResolveNames(const std::string& path) {
+    if (path.empty() || Exists(path)) {
+        return path;
+    }
+    const size_t slash = path.rfind(kPathSeparator);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The folder is resolved first (most often it exists as given), then the
+    // last name is looked for in it.
+    const std::string folder = slash == std::string::npos ? std::string()
+                               : slash == 0               ? std::string()
+                                                          : ResolveNames(path.substr(0, slash));
+    const std::string prefix =
+        slash == std::string::npos ? std::string() : folder + kPathSeparatorText;
+    if (name.empty() || name == "." || name == ".." || Exists(prefix + name)) {
+        return prefix + name;
+    }
+    const std::string other = NameInAnyCase(slash == std::string::npos ? "."
+                                            : slash == 0               ? kPathSeparatorText
+                                                                       : folder,
+                                            name);
+    return prefix + (other.empty() ? name : other);
+}
+
 }  // namespace
 
 DWORD CheckPath(const std::string& path) {
@@ -77,26 +113,7 @@ std::string LastComponent(const std::string& path) {
 }
 
 std::string ResolvePath(const std::string& path) {
-    if (path.empty() || Exists(path)) {
-        return path;
-    }
-    const size_t slash = path.rfind(kPathSeparator);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    // The folder is resolved first (most often it exists as given), then the
-    // last name is looked for in it.
-    const std::string folder = slash == std::string::npos ? std::string()
-                               : slash == 0               ? std::string()
-                                                          : ResolvePath(path.substr(0, slash));
-    const std::string prefix =
-        slash == std::string::npos ? std::string() : folder + kPathSeparatorText;
-    if (name.empty() || name == "." || name == ".." || Exists(prefix + name)) {
-        return prefix + name;
-    }
-    const std::string other = NameInAnyCase(slash == std::string::npos ? "."
-                                            : slash == 0               ? kPathSeparatorText
-                                                                       : folder,
-                                            name);
-    return prefix + (other.empty() ? name : other);
+    return ResolveNames(WithoutTrailingDotsAndBlanks(path));
 }
 
 bool IsSameOrBelow(const std::string& inner, const std::string& outer) {
@@ -121,12 +138,13 @@ bool IsSameOrBelow(const std::string& inner, const std::string& outer) {
     return true;
 }
 
-std::string ResolveFolderOf(const std::string& path) {
+std::string ResolveFolderOf(const std::string& given) {
+    const std::string path = WithoutTrailingDotsAndBlanks(given);
     const size_t slash = path.rfind(kPathSeparator);
     if (slash == std::string::npos || slash == 0) {
         return path;
     }
-    return ResolvePath(path.substr(0, slash)) + path.substr(slash);
+    return ResolveNames(path.substr(0, slash)) + path.substr(slash);
 }
 
 }  // namespace platform

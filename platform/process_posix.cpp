@@ -16,8 +16,9 @@ BOOL SetCurrentDirectoryA(const std::string& lpPathName) {
         SetLastError(check);
         return FALSE;
     }
-    if (::chdir(lpPathName.c_str()) != 0) {
-        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno, lpPathName));
+    const std::string path = ResolvePath(lpPathName);
+    if (::chdir(path.c_str()) != 0) {
+        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno, path));
         return FALSE;
     }
     SetLastError(ERROR_SUCCESS);

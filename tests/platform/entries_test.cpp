@@ -12,6 +12,7 @@
 
 #include "platform/attributes.h"
 #include "platform/lasterror.h"
+#include "platform/process.h"
 #include "platform/sharedfile.h"
 #include "support/Child.h"
 #include "support/TempDir.h"
@@ -192,6 +193,33 @@ TEST_F(EntriesTest, CopyOfALinkAsALink) {
     EXPECT_FALSE(CopyFileExA(dir / "link", dir / "copy", nullptr, nullptr, nullptr,
                              COPY_FILE_COPY_SYMLINK | COPY_FILE_FAIL_IF_EXISTS));
     EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+}
+
+TEST_F(EntriesTest, EveryCallThatTakesAPathDropsTheDotsAndBlanksThatEndIt) {
+    MakeFolder(dir / "Sub");
+    WriteBytes(dir / "README", "r");
+    WriteBytes(dir / "a.txt", "a");
+    const std::string old = GetCurrentDirectoryA();
+    for (const std::string given : {"README.", "a.txt ", "README. .", "readme.."}) {
+        const std::string path = dir / given;
+        EXPECT_EQ(GetFileAttributesA(path), FILE_ATTRIBUTE_ARCHIVE) << given;
+        EXPECT_TRUE(SetFileAttributesA(path, FILE_ATTRIBUTE_HIDDEN)) << given;
+        FileIdentity identity;
+        EXPECT_TRUE(GetFileIdentity(path, identity)) << given;
+        DWORD error = 0;
+        EXPECT_NE(SharedFile::Open(path, FileAccess::Read, FileDisposition::OpenExisting,
+                                   FileShare::DenyNone, error),
+                  nullptr)
+            << given;
+        EXPECT_TRUE(CopyFileA(path, dir / "copy.txt ", FALSE)) << given;
+        EXPECT_TRUE(DeleteFileA(dir / "copy.txt.")) << given;
+        EXPECT_TRUE(SetFileAttributesA(path, FILE_ATTRIBUTE_ARCHIVE)) << given;
+    }
+    EXPECT_TRUE(SetCurrentDirectoryA(dir / "sub. "));
+    EXPECT_TRUE(MoveFileExA(dir / "a.txt.", "moved.txt ", 0));
+    SetCurrentDirectoryA(old);
+    EXPECT_EQ(ReadBytes(dir / "Sub/moved.txt"), "a");
+    EXPECT_EQ(EntriesIn(dir.path()), 2);
 }
 
 }  // namespace
