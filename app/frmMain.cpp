@@ -19,6 +19,7 @@
 #include "app/modFullText.h"
 #include "filecontrol/VbString.h"
 #include "platform/codepage.h"
+#include "platform/lasterror.h"
 #include "platform/process.h"
 #include "platform/ui.h"
 
@@ -348,10 +349,18 @@ void frmMain::RunOCR(const std::string&) {
             throw filecontrol::VbError(filecontrol::vberr::kInvalidCall);
         }
         const std::string resultFile = ResultFileOf(path);
-        // An image whose name already ends in "txt" would be overwritten by its
-        // own result; no result file is written then.
-        if (resultFile != path) {
-            objFileControl->WriteFile(resultFile, strOCRResult, 0);
+        // Only a recognised text is written: a failed run would replace an
+        // earlier result, or a file of the user's that happens to bear the
+        // name, with blanks. An image whose name already ends in "txt" would
+        // be overwritten by its own result; no result file is written then.
+        if (answer == 1 && resultFile != path &&
+            !objFileControl->WriteFile(resultFile, strOCRResult, 0)) {
+            // The text is on the screen but not on the disk: the user is told
+            // which file could not be written and why.
+            const int32_t error = filecontrol::RuntimeErrorFromWin32(platform::GetLastError());
+            platform::MsgBox("인식한 글을 파일에 저장하지 못했습니다.\n" + resultFile + "\n" +
+                                 filecontrol::VbError::StandardDescription(error),
+                             platform::vbOKOnly);
         }
     } catch (const std::exception& e) {
         ShowTrapped(e);

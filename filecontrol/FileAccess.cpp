@@ -2,12 +2,16 @@
 
 #include "filecontrol/VbError.h"
 #include "platform/codepage.h"
+#include "platform/lasterror.h"
 
 namespace filecontrol::detail {
 
 namespace {
 
+// Raises the runtime error for `error`, which stays the last error, so that a
+// caller of an operation that traps can still tell why it failed.
 [[noreturn]] void Raise(platform::DWORD error) {
+    platform::SetLastError(error);
     throw VbError(RuntimeErrorFromWin32(error));
 }
 

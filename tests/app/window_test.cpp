@@ -162,7 +162,7 @@ TEST_F(WindowTest, SuccessInCp949WritesTheCodePage) {
     EXPECT_EQ(ReadBytes(images / "page1.txt"), expected);
 }
 
-TEST_F(WindowTest, FailureKeepsOldTextAndStillWritesTheFile) {
+TEST_F(WindowTest, FailureKeepsOldTextAndLeavesAnEarlierResultAsItIs) {
     testsupport::WriteBytes(images / "page1.txt", "an older result");
     ::setenv("FAKE_OCR_RETURN", "0", 1);
     frmMain window;
@@ -172,7 +172,18 @@ TEST_F(WindowTest, FailureKeepsOldTextAndStillWritesTheFile) {
     EXPECT_EQ(ui.boxes[0].prompt, "인식에 실패했습니다.");
     EXPECT_FALSE(ui.boxes[0].title.has_value());
     EXPECT_EQ(Utf8(window.tbxFull_Txt->toPlainText()), "old text");
-    EXPECT_EQ(ReadBytes(images / "page1.txt"), std::string(65000, ' ') + "\r\n");
+    EXPECT_EQ(ReadBytes(images / "page1.txt"), "an older result");
+}
+
+TEST_F(WindowTest, AResultThatCannotBeWrittenIsNamedWithTheReason) {
+    testsupport::MakeFolder(images / "page1.txt");  // the name is taken by a folder
+    ::setenv("FAKE_OCR_TEXT", "text", 1);
+    frmMain window;
+    Run(window, image);
+    EXPECT_EQ(Utf8(window.tbxFull_Txt->toPlainText()), "text");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "인식한 글을 파일에 저장하지 못했습니다.\n" +
+                                      images / "page1.txt" + "\n경로/파일 액세스 오류입니다.");
 }
 
 TEST_F(WindowTest, EmptyPathFailsThenTrapsAndWritesNothing) {
