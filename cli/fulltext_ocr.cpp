@@ -2,6 +2,7 @@
 // worker processes, and writes each one's result file beside it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,8 @@ constexpr const char* kUsage =
     "Recognises the Korean and English text of images and PDF documents, and of\n"
     "every image and PDF in the folders given, and writes each result beside its\n"
     "input (page1.png -> page1.txt).\n"
-    "  -j N      read on N worker processes (default: the number of cores)\n"
+    "  -j N      read on N worker processes (default, and at most: the number of\n"
+    "            cores, and as many as the available memory holds)\n"
     "  --plain   write the whole text as UTF-8, instead of the window's 65,000-\n"
     "            character buffer in the locale's code page\n"
     "  -q        no progress bar\n"
@@ -77,15 +79,25 @@ int main(int argc, char** argv) {
     if (arguments.empty()) {
         return Usage("no files or folders given");
     }
+    std::string lowered;
+    options.jobs = cli::AllowedJobs(options.jobs, static_cast<int>(std::max(1L, cores)),
+                                    cli::AvailableMemory(), lowered);
+    if (!lowered.empty()) {
+        std::fprintf(stderr, "fulltext-ocr: %s\n", lowered.c_str());
+    }
 
-    std::vector<std::string> missing;
-    const std::vector<std::string> inputs = cli::CollectInputs(arguments, missing);
-    for (const std::string& name : missing) {
-        std::fprintf(stderr, "fulltext-ocr: %s: no such file or folder\n", name.c_str());
+    // What cannot be read, or whose result cannot be written, is named now,
+    // with the reason, and counts as a failure; the rest is read.
+    std::vector<cli::Problem> problems;
+    const std::vector<std::string> inputs =
+        cli::WritableInputs(cli::CollectInputs(arguments, problems), problems);
+    for (const cli::Problem& problem : problems) {
+        std::fprintf(stderr, "fulltext-ocr: %s: %s\n", problem.path.c_str(),
+                     problem.reason.c_str());
     }
     const bool bar = !quiet && ::isatty(STDERR_FILENO) == 1 && !inputs.empty();
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<int32_t> codes = cli::ReadAll(inputs, options, [&](size_t done) {
+    const std::vector<cli::Outcome> outcomes = cli::ReadAll(inputs, options, [&](size_t done) {
         if (bar) {
             DrawProgress(done, inputs.size());
         }
@@ -95,17 +107,17 @@ int main(int argc, char** argv) {
     }
     size_t read = 0;
     for (size_t i = 0; i < inputs.size(); ++i) {
-        if (codes[i] == 1) {
+        if (outcomes[i].code == 1) {
             ++read;
         } else {
             std::fprintf(stderr, "fulltext-ocr: %s: %s (%d)\n", inputs[i].c_str(),
-                         cli::Describe(codes[i]).c_str(), codes[i]);
+                         cli::Describe(outcomes[i]).c_str(), outcomes[i].code);
         }
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const size_t failed = inputs.size() - read + missing.size();
+    const size_t failed = inputs.size() - read + problems.size();
     std::printf("fulltext-ocr: %zu of %zu files read, %zu failed, %.1f s\n", read,
-                inputs.size() + missing.size(), failed, seconds);
+                inputs.size() + problems.size(), failed, seconds);
     return failed == 0 ? 0 : 1;
 }

@@ -20,7 +20,8 @@ enum ResultCode : int32_t {
     kImageDamaged = -4,       // the image is truncated or its data is corrupt
     kNoLanguageData = -5,     // the language models could not be loaded
     kRecognitionFailed = -6,  // recognition itself failed (out of memory, ...)
-    kEncrypted = -7           // a PDF document that opens only with a password
+    kEncrypted = -7,          // a PDF document that opens only with a password
+    kTookTooLong = -8         // a page took longer to draw than it is allowed
 };
 
 // Recognises every page of the image or PDF document `utf8Path` into

@@ -16,4 +16,9 @@ void SetLastError(DWORD dwErrCode);
 // otherwise ERROR_FILE_NOT_FOUND.
 DWORD ErrorFromErrno(int err, const std::string& path);
 
+// The system's own wording of the Win32 code `code`, as FormatMessage gives
+// it, for messages to a user ("Permission denied", "No space left on
+// device").
+std::string ErrorText(DWORD code);
+
 }  // namespace platform

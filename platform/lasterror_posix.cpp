@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/paths.h"
 
@@ -72,6 +73,71 @@ DWORD ErrorFromErrno(int err, const std::string& path) {
         default:
             return ERROR_GEN_FAILURE;
     }
+}
+
+std::string ErrorText(DWORD code) {
+    // Each code worded as the POSIX error it stands for most often here.
+    int err = 0;
+    switch (code) {
+        case ERROR_SUCCESS:
+            err = 0;
+            break;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            err = ENOENT;
+            break;
+        case ERROR_ACCESS_DENIED:
+            err = EACCES;
+            break;
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS:
+            err = EEXIST;
+            break;
+        case ERROR_INVALID_NAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+            err = ENAMETOOLONG;
+            break;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            err = ENOSPC;
+            break;
+        case ERROR_FILE_TOO_LARGE:
+            err = EFBIG;
+            break;
+        case ERROR_WRITE_PROTECT:
+            err = EROFS;
+            break;
+        case ERROR_DIR_NOT_EMPTY:
+            err = ENOTEMPTY;
+            break;
+        case ERROR_NOT_SAME_DEVICE:
+            err = EXDEV;
+            break;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            err = EMFILE;
+            break;
+        case ERROR_NOT_ENOUGH_MEMORY:
+            err = ENOMEM;
+            break;
+        case ERROR_INVALID_PARAMETER:
+            err = EINVAL;
+            break;
+        case ERROR_CANT_RESOLVE_FILENAME:
+            err = ELOOP;
+            break;
+        case ERROR_SHARING_VIOLATION:
+            return "The file is in use by another program";
+        case ERROR_NOT_SUPPORTED:
+            err = ENOTSUP;
+            break;
+        case ERROR_DIRECTORY:
+            err = ENOTDIR;
+            break;
+        default:
+            err = EIO;
+            break;
+    }
+    return std::strerror(err);
 }
 
 }  // namespace platform

@@ -88,8 +88,17 @@ bool WriteInPlace(int fd, const std::string& path, std::string_view bytes, bool 
 }  // namespace
 
 bool SharedFile::Replace(const std::string& name, std::string_view bytes, FileShare share,
-                         DWORD& error) {
+                         DWORD& error, ReplaceMode mode) {
     IgnoreFileSizeSignal();
+    const bool nameOnly = mode == ReplaceMode::NameOnly;
+    struct stat named {};
+    if (nameOnly && ::lstat(ResolvePath(name).c_str(), &named) == 0) {
+        if (S_ISLNK(named.st_mode) || !S_ISREG(named.st_mode)) {
+            error = S_ISLNK(named.st_mode) ? ERROR_CANT_RESOLVE_FILENAME : ERROR_ACCESS_DENIED;
+            SetLastError(error);
+            return false;
+        }
+    }
     auto existing = Open(name, FileAccess::Write, FileDisposition::OpenExisting, share, error);
     if (!existing) {
         if (error != ERROR_FILE_NOT_FOUND) {
@@ -104,7 +113,18 @@ bool SharedFile::Replace(const std::string& name, std::string_view bytes, FileSh
             return Fail(errno, existing->path_, error);
         }
         const bool regular = S_ISREG(st.st_mode);
-        if (!regular || st.st_nlink > 1) {
+        if (nameOnly) {
+            // What was opened must be what the name held when it was looked
+            // at: a link put there meanwhile is not written through.
+            if (st.st_dev != named.st_dev || st.st_ino != named.st_ino) {
+                error = ERROR_CANT_RESOLVE_FILENAME;
+                SetLastError(error);
+                return false;
+            }
+            if (!WriteBeside(existing->path_, bytes, existing->fd_, &st, error)) {
+                return false;
+            }
+        } else if (!regular || st.st_nlink > 1) {
             if (!WriteInPlace(existing->fd_, existing->path_, bytes, regular, error) ||
                 !existing->Close(error)) {
                 return false;

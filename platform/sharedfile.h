@@ -31,6 +31,19 @@ enum class FileDisposition {
     CreateAlways,  // created when missing, emptied when it exists
 };
 
+// How SharedFile::Replace treats what the name holds now.
+enum class ReplaceMode {
+    // The file stays the file it is: a link is written through (the file it
+    // leads to gets the content and the link stays), and a file with several
+    // hard links is written in place, so that every name sees the content.
+    SameFile,
+    // The name gets a new regular file and nothing else is written: a link
+    // there is refused (ERROR_CANT_RESOLVE_FILENAME), as is anything but a
+    // regular file (ERROR_ACCESS_DENIED); a file with several hard links
+    // is parted from the others, which keep the old content.
+    NameOnly,
+};
+
 class SharedFile {
   public:
     // Null on failure, with `error` (and the last error) set to the Win32 code.
@@ -45,15 +58,15 @@ class SharedFile {
     // the old content as it was and no stray file behind. The content is
     // written to a new file beside the old one, which takes the old one's
     // permissions, owner (where the process may give it) and stored DOS
-    // attributes, and is renamed over it. A file that must stay the same
-    // file, one with several hard links or no regular file, is written in
-    // place, after its new size has been reserved, so that a full disk
-    // fails it before a byte changes. A link is written through: the file
-    // it leads to gets the content and the link stays. Refused as an Open
-    // for writing with `share` would be (read-only, a folder, another's
-    // open that denies writing). False, with `error` set, on failure.
+    // attributes, and is renamed over it. With ReplaceMode::SameFile a file
+    // that must stay the same file, one with several hard links or no
+    // regular file, is written in place, after its new size has been
+    // reserved, so that a full disk fails it before a byte changes. Refused
+    // as an Open for writing with `share` would be (read-only, a folder,
+    // another's open that denies writing). False, with `error` set, on
+    // failure.
     static bool Replace(const std::string& path, std::string_view bytes, FileShare share,
-                        DWORD& error);
+                        DWORD& error, ReplaceMode mode = ReplaceMode::SameFile);
 
     ~SharedFile();
     SharedFile(const SharedFile&) = delete;

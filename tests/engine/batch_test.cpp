@@ -1,6 +1,10 @@
 // The batch command, run as a user runs it, on a folder drawn at test time.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -62,6 +66,91 @@ TEST(BatchCommand, AFolderOfImagesAPdfAndABadFileGivesFourResultsAndAFailure) {
     EXPECT_NE(ReadBytes(in + "/one.txt").find("번째 그림"), std::string::npos);
     EXPECT_LT(ReadBytes(in + "/one.txt").size(), 200u) << "plain text has no padding";
     EXPECT_EQ(RunBatch("-j 0 x").exitCode, 2);
+}
+
+TEST(BatchCommand, ResultsNeverGoThroughALinkOverAnInputOrOntoAFolderAndJobsAreClamped) {
+    TempDir dir;
+    const std::string in = dir / "in";
+    std::filesystem::create_directories(in + "/taken.txt");
+    for (const char* name : {"good.png", "evil.png", "taken.png"}) {
+        testimages::WriteTextPage(in + "/" + name, {"좋은 글입니다"});
+    }
+    std::filesystem::copy_file(in + "/good.png", in + "/scan.txt");
+    testsupport::WriteBytes(dir / "victim", "precious");
+    std::filesystem::create_symlink(dir / "victim", in + "/evil.txt");
+
+    const auto run = RunBatch("-q -j 1000 '" + in + "' '" + in + "/scan.txt'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("-j 1000 lowered to"), std::string::npos) << run.output;
+    for (const std::string named :
+         {"evil.png: its result's name", "taken.png: its result's name",
+          "scan.txt: its result would replace the file itself", "1 of 4 files read, 3 failed"}) {
+        EXPECT_NE(run.output.find(named), std::string::npos) << named << "\n" << run.output;
+    }
+    EXPECT_EQ(ReadBytes(dir / "victim"), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(in + "/evil.txt"));
+    EXPECT_EQ(ReadBytes(in + "/scan.txt"), ReadBytes(in + "/good.png"));
+    EXPECT_NE(ReadBytes(in + "/good.txt").find("좋은"), std::string::npos);
+}
+
+TEST(BatchCommand, WhatCannotBeReadOrWrittenIsNamedWithTheReasonAndTheRestIsRead) {
+    TempDir dir;
+    const std::string in = dir / "in";
+    for (const char* folder : {"/locked", "/ro", "/out"}) {
+        std::filesystem::create_directories(in + folder);
+    }
+    for (const char* name : {"good.png", "secret.png", "locked/hidden.png", "ro/r.png"}) {
+        testimages::WriteTextPage(in + "/" + name, {"좋은 글입니다"});
+    }
+    ::chmod((in + "/locked").c_str(), 0);
+    ::chmod((in + "/secret.png").c_str(), 0);
+    ::chmod((in + "/ro").c_str(), 0555);
+    for (const std::string& folder : {dir.path(), in}) {
+        ::chmod(folder.c_str(), folder == in ? 0777 : 0755);
+    }
+    const std::string command =
+        std::string("setpriv --reuid=nobody --regid=nogroup --clear-groups ") + BATCH_COMMAND;
+    if (::geteuid() != 0 ||
+        testsupport::RunCommand(command + " --help >/dev/null 2>&1").exitCode != 0) {
+        GTEST_SKIP() << "the batch command cannot be run as the user nobody here; refusals of "
+                        "permission are not checked";
+    }
+    const auto run = testsupport::RunCommand(command + " -q '" + in + "' 2>&1");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    for (const std::string& named : std::vector<std::string>{
+             "/locked: Permission denied", "/secret.png: Permission denied",
+             "r.png: its result cannot be written into the folder " + in + "/ro: Permission denied",
+             "1 of 4 files read, 3 failed"}) {
+        EXPECT_NE(run.output.find(named), std::string::npos) << named << "\n" << run.output;
+    }
+    EXPECT_NE(ReadBytes(in + "/good.txt").find("좋은"), std::string::npos);
+}
+
+TEST(BatchCommand, AResultThatFindsTheDiskFullIsReportedAndTheOldOneStays) {
+    TempDir dir;
+    const std::string disk = dir / "disk";
+    std::filesystem::create_directories(disk);
+    const testsupport::ScopedMount mount("", disk, 256 << 10);
+    if (!mount.mounted()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root; the full disk is not checked";
+    }
+    testimages::WriteTextPage(disk + "/page.png", {"좋은 글입니다"});
+    const std::string old(40000, 'o');
+    testsupport::WriteBytes(disk + "/page.txt", old);
+    const std::string filler(4096, 'f');
+    ::FILE* fill = std::fopen((disk + "/filler").c_str(), "wb");
+    ASSERT_NE(fill, nullptr);
+    while (std::fwrite(filler.data(), 1, filler.size(), fill) == filler.size() &&
+           std::fflush(fill) == 0) {
+    }
+    std::fclose(fill);
+
+    const auto run = RunBatch("-q '" + disk + "/page.png'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("page.png: its result could not be written: No space left on device"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(ReadBytes(disk + "/page.txt") == old) << "the older result was lost";
 }
 
 }  // namespace
