@@ -43,8 +43,9 @@ bool SkipGifSubBlocks(std::istream& in) {
 }
 
 // The GIF decoder holds every frame in memory at once, so the size of each
-// frame is checked, not only the logical screen of the header.
-ResultCode CheckGifFrames(const std::string& path) {
+// frame is checked, not only the logical screen of the header. `pixels` gets
+// the frames' pixels together.
+ResultCode CheckGifFrames(const std::string& path, long long& pixels) {
     std::ifstream in(path, std::ios::binary);
     unsigned char header[13];
     if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
@@ -56,7 +57,7 @@ ResultCode CheckGifFrames(const std::string& path) {
     if (header[10] & 0x80) {
         in.seekg(3 << ((header[10] & 7) + 1), std::ios::cur);
     }
-    long long pixels = 0;
+    pixels = 0;
     int frames = 0;
     for (;;) {
         int block = in.get();
@@ -95,7 +96,7 @@ ResultCode CheckGifFrames(const std::string& path) {
 // Leptonica reports a bitmap's size only by decoding all of it, so the size
 // is taken from the info header (width at byte 18, height at 22, negative
 // for top-down rows) before anything is allocated.
-ResultCode CheckBmpHeader(const std::string& path) {
+ResultCode CheckBmpHeader(const std::string& path, long long& pixels) {
     std::ifstream in(path, std::ios::binary);
     unsigned char header[26];
     if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
@@ -103,10 +104,12 @@ ResultCode CheckBmpHeader(const std::string& path) {
     }
     long long width = static_cast<int32_t>(ByteNumber(header + 18, 4, false));
     long long height = static_cast<int32_t>(ByteNumber(header + 22, 4, false));
-    return SizeAcceptable(width, height < 0 ? -height : height) ? kSuccess : kImageTooLarge;
+    height = height < 0 ? -height : height;
+    pixels = width * height;
+    return SizeAcceptable(width, height) ? kSuccess : kImageTooLarge;
 }
 
-ResultCode CheckTiffPages(const std::string& path, int& pageCount) {
+ResultCode CheckTiffPages(const std::string& path, int& pageCount, long long& pixels) {
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return kFileNotFound;
@@ -117,7 +120,7 @@ ResultCode CheckTiffPages(const std::string& path, int& pageCount) {
     if (!counted || count < 1) {
         return kImageDamaged;
     }
-    long long pixels = 0;
+    pixels = 0;
     for (l_int32 n = 0; n < count; ++n) {
         l_int32 w = 0, h = 0, bps = 0, spp = 0, res = 0, cmap = 0, format = 0;
         if (readHeaderTiff(path.c_str(), n, &w, &h, &bps, &spp, &res, &cmap, &format) != 0) {
@@ -132,22 +135,51 @@ ResultCode CheckTiffPages(const std::string& path, int& pageCount) {
     return kSuccess;
 }
 
-ResultCode CheckHeader(const std::string& path, l_int32 format, int& pageCount) {
+// The number of pages of the image at `path` and their pixels together, as
+// its header gives them; kImageTooLarge when they are past the limits.
+ResultCode CheckHeader(const std::string& path, l_int32 format, int& pageCount, long long& pixels) {
     pageCount = 1;
     if (L_FORMAT_IS_TIFF(format)) {
-        return CheckTiffPages(path, pageCount);
+        return CheckTiffPages(path, pageCount, pixels);
     }
     if (format == IFF_GIF) {
-        return CheckGifFrames(path);
+        return CheckGifFrames(path, pixels);
     }
     if (format == IFF_BMP) {
-        return CheckBmpHeader(path);
+        return CheckBmpHeader(path, pixels);
     }
     l_int32 fmt = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
     if (pixReadHeader(path.c_str(), &fmt, &w, &h, &bps, &spp, &cmap) != 0) {
         return kImageDamaged;
     }
+    pixels = static_cast<long long>(w) * h;
     return SizeAcceptable(w, h) ? kSuccess : kImageTooLarge;
+}
+
+// The most bytes a file whose header gives `pixels` can need: its pixels at
+// 16 bits for each of four channels, stored without compression (compressed
+// data hardly ever takes more), and room for metadata (colour profiles, Exif
+// with a thumbnail). Whatever lies past it is padding, or an appended file
+// (a motion photo's video), and is never read: the BMP, GIF and WebP decoders
+// take the whole file into memory, and a JPEG decoder scans to its end for a
+// marker, so a sparse 4 GB file with a small image's header would otherwise
+// cost 4 GB and a minute.
+constexpr long long kBytesPerPixel = 8;
+constexpr long long kMetadataBytes = 4LL << 20;
+long long BytesNeeded(long long pixels) {
+    return kMetadataBytes + kBytesPerPixel * pixels;
+}
+
+// The first `limit` bytes of `path` (all of it when it is shorter).
+bool ReadUpTo(const std::string& path, long long limit, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.resize(static_cast<size_t>(limit));
+    in.read(bytes.data(), static_cast<std::streamsize>(limit));
+    if (in.bad()) {
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return true;
 }
 
 bool Supported(l_int32 format) {
@@ -177,14 +209,14 @@ PixPtr Showing(PixPtr overWhite, PixPtr overBlack) {
                                                                  : std::move(overWhite);
 }
 
-// The PNG at `path` decoded straight to 8-bit gray over `backdrop`, one row
+// The PNG in `bytes` decoded straight to 8-bit gray over `backdrop`, one row
 // at a time: a large colour page never exists in memory in colour (a 10000 x
 // 10000 one would take 400 MB before its gray copy). `transparent` tells
 // whether the file has an alpha channel.
-PixPtr DecodePngGray(const std::string& path, png_byte backdrop, bool* transparent = nullptr) {
+PixPtr DecodePngGray(const std::string& bytes, png_byte backdrop, bool* transparent = nullptr) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
         return nullptr;
     }
     if (transparent != nullptr) {
@@ -210,39 +242,45 @@ PixPtr DecodePngGray(const std::string& path, png_byte backdrop, bool* transpare
 // A PNG in gray, a transparent one over the ground that shows its content. The
 // second decoding costs time and a gray page's memory only for files with
 // transparency.
-PixPtr DecodePng(const std::string& path) {
+PixPtr DecodePng(const std::string& bytes) {
     bool transparent = false;
-    PixPtr overWhite = DecodePngGray(path, 255, &transparent);
+    PixPtr overWhite = DecodePngGray(bytes, 255, &transparent);
     if (!overWhite || !transparent) {
         return overWhite;
     }
-    return Showing(std::move(overWhite), DecodePngGray(path, 0));
+    return Showing(std::move(overWhite), DecodePngGray(bytes, 0));
 }
 
-// Pages are decoded to gray as they are read, since recognition uses the
-// luminance alone and gray takes a quarter of the memory of colour.
-PixPtr Decode(const std::string& path, l_int32 format, int page) {
+// Page `page` of the image of kind `format` at `path`, whose first bytes (as
+// many as it can need) are `bytes`. Pages are decoded to gray as they are
+// read, since recognition uses the luminance alone and gray takes a quarter
+// of the memory of colour.
+PixPtr Decode(const std::string& path, const std::string& bytes, l_int32 format, int page) {
+    const auto* data = reinterpret_cast<const l_uint8*>(bytes.data());
     if (format == IFF_JFIF_JPEG) {
         // libjpeg gives no luminance of a CMYK JPEG (as print work and
         // Photoshop save them); Leptonica converts one to colour.
         l_int32 width = 0, height = 0, spp = 0, ycck = 0, cmyk = 0;
-        if (readHeaderJpeg(path.c_str(), &width, &height, &spp, &ycck, &cmyk) != 0) {
+        if (readHeaderMemJpeg(data, bytes.size(), &width, &height, &spp, &ycck, &cmyk) != 0) {
             return nullptr;
         }
         // A truncated or corrupt JPEG still decodes, padded with gray; the
         // decoder's warnings tell it apart from a sound one.
         l_int32 warnings = 0;
-        PixPtr pix(pixReadJpeg(path.c_str(), 0, 1, &warnings,
-                               cmyk != 0 || ycck != 0 ? 0 : L_JPEG_READ_LUMINANCE));
+        PixPtr pix(pixReadMemJpeg(data, bytes.size(), 0, 1, &warnings,
+                                  cmyk != 0 || ycck != 0 ? 0 : L_JPEG_READ_LUMINANCE));
         if (pix && pixGetDepth(pix.get()) == 32) {
             pix.reset(pixConvertRGBToLuminance(pix.get()));
         }
-        return warnings == 0 ? Oriented(std::move(pix), ExifOrientationOf(path)) : nullptr;
+        return warnings == 0 ? Oriented(std::move(pix), ExifOrientation(bytes)) : nullptr;
     }
     if (format == IFF_PNG) {
-        return DecodePng(path);
+        return DecodePng(bytes);
     }
-    PixPtr pix(L_FORMAT_IS_TIFF(format) ? pixReadTiff(path.c_str(), page) : pixRead(path.c_str()));
+    // libtiff reads a page's strips at the offsets its directory gives, so
+    // a TIFF is read from the file itself.
+    PixPtr pix(L_FORMAT_IS_TIFF(format) ? pixReadTiff(path.c_str(), page)
+                                        : pixReadMem(data, bytes.size()));
     if (pix && pixGetDepth(pix.get()) == 32) {
         pix.reset(pixGetSpp(pix.get()) == 4 ? OverBackdrop(pix.get()).release()
                                             : pixConvertRGBToLuminance(pix.get()));
@@ -279,12 +317,18 @@ ResultCode ReadPages(const std::string& path, std::vector<PixPtr>& pages) {
         return kNotAnImage;
     }
     int pageCount = 1;
-    if (ResultCode header = CheckHeader(path, format, pageCount); header != kSuccess) {
+    long long pixels = 0;
+    if (ResultCode header = CheckHeader(path, format, pageCount, pixels); header != kSuccess) {
         return header;
+    }
+    std::string bytes;
+    if (!L_FORMAT_IS_TIFF(format) &&
+        !ReadUpTo(path, std::min<long long>(info.st_size, BytesNeeded(pixels)), bytes)) {
+        return kImageDamaged;
     }
     std::vector<PixPtr> decoded;
     for (int page = 0; page < pageCount; ++page) {
-        PixPtr pix = Decode(path, format, page);
+        PixPtr pix = Decode(path, bytes, format, page);
         if (!pix || !SizeAcceptable(pixGetWidth(pix.get()), pixGetHeight(pix.get()))) {
             return kImageDamaged;
         }

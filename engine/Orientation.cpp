@@ -5,15 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace engine {
 
 namespace {
-
-// The Exif segment (APP1) is at most 64 KB and comes before the image data,
-// after at most a JFIF segment of the same bound.
-constexpr size_t kHeadBytes = 2 * 65536 + 4;
 
 // The unsigned number of `count` bytes at `offset` of `bytes`, big- or
 // little-endian; -1 when it lies outside them.
@@ -73,14 +68,6 @@ int ExifOrientation(std::string_view head) {
         }
         at += 2 + static_cast<size_t>(length);
     }
-}
-
-int ExifOrientationOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(kHeadBytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    return ExifOrientation(head);
 }
 
 PixPtr Oriented(PixPtr page, int orientation) {

@@ -22,10 +22,6 @@ namespace engine {
 // data). 1 when the file says nothing or what it says cannot be read.
 int ExifOrientation(std::string_view head);
 
-// The same for the JPEG file at `path`, reading no more than its first
-// segments.
-int ExifOrientationOf(const std::string& path);
-
 // `page` turned (and mirrored) as `orientation` asks, so that it stands as a
 // viewer shows it. Null when Leptonica cannot turn it.
 PixPtr Oriented(PixPtr page, int orientation);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
 
 #include "TestImages.h"
+#include "engine/ImageInput.h"
 #include "engine/KorvexOCR.h"
 #include "engine/Orientation.h"
 #include "support/TempDir.h"
@@ -82,6 +84,33 @@ TEST(EngineInput, HugeImagesAreRefusedFromTheirHeaderAlone) {
         EXPECT_EQ(kUntouched, buffer) << name;
     }
     EXPECT_LT(PeakMemoryKiB() - memoryBefore, 256 * 1024);
+}
+
+// A small image padded to 4 GB (a sparse file: no disk is used) is read only
+// as far as its header's image can need: the decoders that take the whole
+// file into memory, or scan it for a marker, never see the padding.
+TEST(EngineInput, APaddedFileIsReadOnlyAsFarAsItsImageNeeds) {
+    TempDir dir;
+    testimages::WriteTextPage(dir / "page.png", {"덧붙인 자리"});
+    const std::pair<const char*, int> formats[] = {
+        {"page.bmp", IFF_BMP},     {"page.webp", IFF_WEBP},     {"page.gif", IFF_GIF},
+        {"page.png", IFF_PNG},     {"page.jpg", IFF_JFIF_JPEG}, {"page.pgm", IFF_PNM},
+        {"page.tif", IFF_TIFF_ZIP}};
+    const long memoryBefore = PeakMemoryKiB();
+    for (const auto& [name, format] : formats) {
+        const std::string padded = dir / (std::string("padded-") + name);
+        testimages::Convert(dir / "page.png", padded, format);
+        ASSERT_EQ(0, truncate(padded.c_str(), 4LL << 30)) << name;
+        std::vector<engine::PixPtr> pages;
+        const auto start = std::chrono::steady_clock::now();
+        const engine::ResultCode result = engine::ReadPages(padded, pages);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(result == engine::kSuccess || result == engine::kImageDamaged)
+            << name << " answered " << result;
+        EXPECT_LT(elapsed, std::chrono::seconds(1)) << name;
+        std::remove(padded.c_str());
+    }
+    EXPECT_LT(PeakMemoryKiB() - memoryBefore, 64 * 1024);
 }
 
 TEST(EngineInput, ExifOrientationIsReadInEitherByteOrderAndIgnoredWhenMalformed) {
