@@ -14,6 +14,11 @@ namespace engine {
 // its own liking afterwards, and 300 dpi keeps footnotes legible.
 constexpr double kPdfResolution = 300.0;
 
+// The time on the clock a page may take to draw, in seconds, unless the
+// environment's FTR_PAGE_SECONDS says otherwise; a page that takes longer is
+// given up with kTookTooLong.
+constexpr int kPdfPageSeconds = 60;
+
 // The most pages a document may have.
 constexpr int kMaxPdfPages = 5000;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "TestImages.h"
 #include "engine/KorvexOCR.h"
@@ -35,6 +36,40 @@ std::string ManyPagesPdf(int count) {
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>";
     return testimages::MinimalPdf(objects);
+}
+
+// A page that would draw for ever: forms that each draw the next twice,
+// `depth` deep (2 to the `depth` little squares in all).
+std::string NestedFormsPdf(int depth) {
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842]"
+        " /Resources << /XObject << /F 5 0 R >> >> /Contents 4 0 R >>",
+        "<< /Length 5 >> stream\n/F Do\nendstream"};
+    for (int level = 0; level < depth; ++level) {
+        const bool last = level + 1 == depth;
+        const std::string content = last ? "10 10 1 1 re f" : "/F Do /F Do";
+        const std::string next = std::to_string(objects.size() + 2);
+        objects.push_back(
+            "<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources << /XObject << /F " +
+            next + " 0 R >> >> /Length " + std::to_string(content.size()) + " >> stream\n" +
+            content + "\nendstream");
+    }
+    return testimages::MinimalPdf(objects);
+}
+
+TEST(EnginePdf, APageThatDrawsForEverIsGivenUpWhenItsTimeIsSpent) {
+    TempDir dir;
+    WriteBytes(dir / "nested.pdf", NestedFormsPdf(40));
+    ::setenv("FTR_PAGE_SECONDS", "1", 1);
+    const auto start = std::chrono::steady_clock::now();
+    std::string text = "untouched";
+    const engine::ResultCode code = engine::RecognizeDocument(dir / "nested.pdf", text);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ::unsetenv("FTR_PAGE_SECONDS");
+    EXPECT_EQ(engine::kTookTooLong, code);
+    EXPECT_EQ("untouched", text);
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
 }
 
 TEST(EnginePdf, EveryPageIsReadInOrderFromItsImage) {
