@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
@@ -85,12 +86,30 @@ WalkFolder& WalkFolder::operator=(WalkFolder&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+// A walk holds a descriptor or two for every level it is in (a copy, one on
+// each side), and the soft limit a session starts with (often 1,024) is
+// lower than a deep tree needs; GNU rm and cp get round it inside fts by
+// reopening folders on the way back up. Here the soft limit is raised to the
+// hard one before a walk starts, which costs one system call a walk.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+}  // namespace
+
 WalkFolder WalkFolder::Open(const std::string& path, bool followLink) {
     const DWORD check = CheckPath(path);
     if (check != ERROR_SUCCESS) {
         SetLastError(path.empty() ? ERROR_PATH_NOT_FOUND : check);
         return WalkFolder();
     }
+    RaiseDescriptorLimit();
     const std::string resolved = ResolvePath(path);
     const int fd = ::open(resolved.c_str(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));

@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -226,3 +227,37 @@ TEST_F(DeletionTest, AMountedFolderInsideTheTreeIsLeftWithItsFilesAndTheAnswerIs
 }
 
 }  // namespace
+
+// A walk holds a descriptor per level: a tree deeper than the soft limit a
+// session starts with is copied and removed whole all the same.
+TEST_F(DeletionTest, ATreeDeeperThanTheDescriptorLimitIsCopiedAndRemovedWhole) {
+    fc.FileDelete = nullptr;
+    std::string deepest = dir / "tree";
+    for (int level = 0; level < 300; ++level) {
+        deepest += "/d";
+    }
+    std::filesystem::create_directories(deepest);
+    WriteBytes(deepest + "/f", "bottom");
+    const int code = testsupport::RunInChild([&] {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        if (limit.rlim_max < 1024) {
+            return 3;
+        }
+        limit.rlim_cur = 64;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        clsFileControl child;
+        MakeFolder(dir / "copy");
+        if (!child.CopyFolder(dir / "tree", dir / "copy")) {
+            return 1;
+        }
+        return child.RemoveFolder(dir / "tree") ? 0 : 2;
+    });
+    if (code == 3) {
+        GTEST_SKIP() << "the hard descriptor limit is too low to raise the soft one past the tree";
+    }
+    EXPECT_EQ(code, 0) << "1: the copy failed, 2: the removal failed";
+    EXPECT_FALSE(Exists(dir / "tree"));
+    EXPECT_EQ(ReadBytes(dir / "copy/tree" + deepest.substr((dir / "tree").size()) + "/f"),
+              "bottom");
+}
