@@ -7,6 +7,7 @@
 #include "filecontrol/clsFileControl.h"
 #include "platform/codepage.h"
 #include "platform/entries.h"
+#include "platform/lasterror.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/walk.h"
@@ -82,12 +83,28 @@ bool clsFileControl::CopyFolder(const std::string& strSrcDirName, const std::str
                           F_OverWrite);
 }
 
+namespace {
+
+// Whether the last failure was this process's own want of descriptors or
+// memory rather than something about the entry it was used on.
+bool OutOfRoom() {
+    const platform::DWORD error = platform::GetLastError();
+    return error == platform::ERROR_TOO_MANY_OPEN_FILES ||
+           error == platform::ERROR_NOT_ENOUGH_MEMORY;
+}
+
+}  // namespace
+
 bool clsFileControl::CopyFolderInto(const platform::WalkFolder& from,
                                     const platform::WalkFolder& to, bool F_OverWrite) {
     const platform::DWORD failIfExists = F_OverWrite ? 0 : platform::COPY_FILE_FAIL_IF_EXISTS;
     std::vector<platform::WalkEntry> entries;
     if (!from.List(entries)) {
-        return true;
+        // A folder that cannot be listed is copied as an enumeration that
+        // cannot start: nothing, and true. Running out of descriptors or
+        // memory says nothing of the folder, and answering true then would
+        // report a copy cut short as whole.
+        return !OutOfRoom();
     }
     for (const platform::WalkEntry& entry : entries) {
         const std::string name = platform::FromAnsi(entry.name);
@@ -99,6 +116,9 @@ bool clsFileControl::CopyFolderInto(const platform::WalkFolder& from,
             to.MakeSubfolder(entry.name);
             platform::WalkEntry made;
             const platform::WalkFolder inner = from.Enter(entry);
+            if (!inner.valid() && OutOfRoom()) {
+                return false;
+            }
             if (inner.valid() &&
                 !CopyFolderInto(
                     inner, to.Lookup(entry.name, made) ? to.Enter(made) : platform::WalkFolder(),

@@ -228,36 +228,42 @@ TEST_F(DeletionTest, AMountedFolderInsideTheTreeIsLeftWithItsFilesAndTheAnswerIs
 
 }  // namespace
 
-// A walk holds a descriptor per level: a tree deeper than the soft limit a
-// session starts with is copied and removed whole all the same.
-TEST_F(DeletionTest, ATreeDeeperThanTheDescriptorLimitIsCopiedAndRemovedWhole) {
+// A walk holds a descriptor or two per level: a tree deeper than the soft
+// limit a session starts with is copied and removed whole all the same, and
+// one deeper than the hard limit is a failed copy, never a short one
+// answered true.
+TEST_F(DeletionTest, ATreeDeeperThanTheDescriptorLimitIsCopiedWholeOrNotAtAll) {
     fc.FileDelete = nullptr;
-    std::string deepest = dir / "tree";
+    std::string below;
     for (int level = 0; level < 300; ++level) {
-        deepest += "/d";
+        below += "/d";
     }
-    std::filesystem::create_directories(deepest);
-    WriteBytes(deepest + "/f", "bottom");
-    const int code = testsupport::RunInChild([&] {
-        rlimit limit{};
-        getrlimit(RLIMIT_NOFILE, &limit);
-        if (limit.rlim_max < 1024) {
-            return 3;
-        }
-        limit.rlim_cur = 64;
-        setrlimit(RLIMIT_NOFILE, &limit);
-        clsFileControl child;
-        MakeFolder(dir / "copy");
-        if (!child.CopyFolder(dir / "tree", dir / "copy")) {
-            return 1;
-        }
-        return child.RemoveFolder(dir / "tree") ? 0 : 2;
-    });
-    if (code == 3) {
+    std::filesystem::create_directories(dir / "tree" + below);
+    WriteBytes(dir / "tree" + below + "/f", "bottom");
+    // 0 when the copy and the removal answer `expected`; the limits are the
+    // child's own.
+    auto run = [&](rlim_t soft, rlim_t hard, const std::string& copy, bool expected) {
+        return testsupport::RunInChild([&] {
+            const rlimit limit{soft, hard};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+                return 3;
+            }
+            clsFileControl child;
+            MakeFolder(copy);
+            if (child.CopyFolder(dir / "tree", copy) != expected) {
+                return 1;
+            }
+            return !expected || child.RemoveFolder(dir / "tree") ? 0 : 2;
+        });
+    };
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_max < 1024) {
         GTEST_SKIP() << "the hard descriptor limit is too low to raise the soft one past the tree";
     }
-    EXPECT_EQ(code, 0) << "1: the copy failed, 2: the removal failed";
+    EXPECT_EQ(run(64, 64, dir / "short", false), 0) << "a copy cut short was answered true";
+    EXPECT_EQ(run(64, limit.rlim_max, dir / "copy", true), 0)
+        << "1: the copy failed, 2: the removal failed";
     EXPECT_FALSE(Exists(dir / "tree"));
-    EXPECT_EQ(ReadBytes(dir / "copy/tree" + deepest.substr((dir / "tree").size()) + "/f"),
-              "bottom");
+    EXPECT_EQ(ReadBytes(dir / "copy/tree" + below + "/f"), "bottom");
 }
