@@ -67,7 +67,9 @@ ResultCode RecognizeDocument(const std::string& utf8Path, std::string& utf8Text)
         return opened;
     }
     const ResultCode recognized = TheReader().Recognize(*pages, utf8Text);
-    if (recognized == kSuccess) {
+    // Every answer but this one comes after the models loaded, a page that
+    // failed afterwards (a PDF page that took too long) included.
+    if (recognized != kNoLanguageData) {
         UnloadBeforeTesseractExits();
     }
     return recognized;
