@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Pages per minute of the batch command against the tesseract command over
 # the same pages, in the same run: N pages of each kind the OCR bench draws
-# (default 3), all cores for both (fulltext-ocr -j, tesseract through
-# xargs -P). Usage: bench/batch_bench.sh BUILD_DIR [PAGES_PER_KIND]
+# (default 3), all cores for both: fulltext-ocr -j, and tesseract one page
+# per core through xargs -P, each on one thread (OMP_THREAD_LIMIT=1), as
+# batch users run it; its own threads only wait on each other there.
+# Usage: bench/batch_bench.sh BUILD_DIR [PAGES_PER_KIND]
 set -euo pipefail
 build="$1"
 per_kind="${2:-3}"
@@ -19,11 +21,12 @@ start=$(date +%s.%N)
 engine=$(echo "$(date +%s.%N) - $start" | bc)
 
 start=$(date +%s.%N)
-ls "$work"/pages/*.png "$work"/pages/*.jpg | xargs -P "$cores" -I{} \
-    tesseract {} {}.tess -l Hangul+eng --psm 6 >/dev/null 2>&1
+find "$work/pages" -type f \( -name '*.png' -o -name '*.jpg' -o -name '*.tif' \) -print0 |
+    OMP_THREAD_LIMIT=1 xargs -0 -P "$cores" -I{} \
+        tesseract {} {}.tess -l Hangul --psm 6 >/dev/null 2>&1
 tess=$(echo "$(date +%s.%N) - $start" | bc)
 
 printf '| %s pages | fulltext-ocr -j %s | %.1f s | %.1f pages/min |\n' \
     "$pages" "$cores" "$engine" "$(echo "$pages * 60 / $engine" | bc -l)"
-printf '| %s pages | tesseract -l Hangul+eng --psm 6, xargs -P %s | %.1f s | %.1f pages/min |\n' \
+printf '| %s pages | OMP_THREAD_LIMIT=1 tesseract -l Hangul --psm 6, xargs -P %s | %.1f s | %.1f pages/min |\n' \
     "$pages" "$cores" "$tess" "$(echo "$pages * 60 / $tess" | bc -l)"

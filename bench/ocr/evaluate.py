@@ -8,11 +8,13 @@ per kind of page (its first call is the cold one, the others warm). The
 tesseract command runs on every page with each setting of SETTINGS: its
 defaults (-l kor), and the others, of which the best for each kind is
 reported beside the defaults. The setting TIMED runs alone, one page at a
-time with tesseract's own threads, and its time per page is the engine's
-peer; the other settings run two at a time on one thread each, for their
-error rates only.
+time on one thread (OMP_THREAD_LIMIT=1: tesseract's own threads wait on each
+other on a busy machine, and batch users run one page per core), and its
+time per page is the engine's peer; the other settings run two at a time on
+one thread each, for their error rates only.
 Prints a Markdown table of character error rates (white space ignored),
-seconds per page and the engine's time as a share of the timed command's.
+seconds per page, and pages per minute on all cores: the engine reads one
+page at a time on all of them, the command one page per core.
 """
 
 import argparse
@@ -30,6 +32,7 @@ from render_pages import FACE_KINDS, KINDS, PAGE_KINDS, SIZE_KINDS  # noqa: E402
 
 DEFAULTS = "-l kor"
 TIMED = "-l Hangul --psm 6"
+CORES = os.cpu_count() or 1
 SETTINGS = [DEFAULTS, "-l Hangul", TIMED, "-l Hangul+eng --psm 6", "-l kor --psm 4"]
 
 
@@ -68,6 +71,15 @@ def run_tesseract(setting, image, one_thread=False):
     return text, time.monotonic() - start
 
 
+def throughput(engine_seconds, tesseract_seconds):
+    """The time and pages-per-minute cells of a row: the engine's pages one
+    after another on all cores, the command's one page per core."""
+    engine = 60.0 / max(engine_seconds, 1e-9)
+    tesseract = 60.0 * CORES / max(tesseract_seconds, 1e-9)
+    return (f" | {tesseract_seconds:.2f} | {engine:.1f} | {tesseract:.1f}"
+            f" | {engine / tesseract:.2f}")
+
+
 def rate(pairs):
     dist = total = 0
     for reference, hypothesis in pairs:
@@ -91,7 +103,8 @@ def main():
         header += f" | `tesseract {DEFAULTS}` CER | best tesseract setting | its CER"
     header += " | engine warm s/page"
     if peer:
-        header += f" | `tesseract {TIMED}` s/page | engine / tesseract time"
+        header += (f" | `tesseract {TIMED}` s/page, one thread | engine pages/min"
+                   f" | tesseract pages/min, {CORES} at once | engine / tesseract pages/min")
     print(header + " |")
     print("|" + "---|" * (header.count("|")))
     totals = {s: [] for s in ["engine"] + SETTINGS}
@@ -109,7 +122,7 @@ def main():
         warm_all.extend(warm)
         row = f"| {kind} | {len(images)} | {rate(pairs['engine']):.2f}%"
         if peer:
-            timed = [run_tesseract(TIMED, i) for i in images]
+            timed = [run_tesseract(TIMED, i, True) for i in images]
             pairs[TIMED] = list(zip(refs, [t for t, _ in timed]))
             timed_all.extend(s for _, s in timed)
             with concurrent.futures.ThreadPoolExecutor(2) as pool:
@@ -125,8 +138,7 @@ def main():
             totals[s].extend(pairs[s])
         row += f" | {sum(warm) / len(warm):.2f}"
         if peer:
-            tess = sum(s for _, s in timed) / len(timed)
-            row += f" | {tess:.2f} | {sum(warm) / len(warm) / tess:.2f}"
+            row += throughput(sum(warm) / len(warm), sum(s for _, s in timed) / len(timed))
         print(row + " |", flush=True)
     row = f"| all | {len(totals['engine'])} | {rate(totals['engine']):.2f}%"
     if peer:
@@ -136,8 +148,7 @@ def main():
     warm = sum(warm_all) / max(len(warm_all), 1)
     row += f" | {warm:.2f}"
     if peer:
-        tess = sum(timed_all) / max(len(timed_all), 1)
-        row += f" | {tess:.2f} | {warm / tess:.2f}"
+        row += throughput(warm, sum(timed_all) / max(len(timed_all), 1))
     print(row + " |")
 
 
