@@ -51,7 +51,12 @@ With --set faces it draws clean single-column A4 pages (at 150, 200 and
   mono      coding and typewriter faces
   hand      handwriting faces (pen, brush, rounded hands)
 
+With --text FILE every set draws its sentences from FILE (one a line)
+instead of the machine's catalogs and documentation, so that the same seed
+draws the same pages on any machine with the same fonts.
+
 Usage: render_pages.py OUT_DIR [--pages N] [--seed S] [--set bench|pages|sizes|faces]
+                       [--text FILE]
 Writes OUT_DIR/<kind>-<n>.png (.jpg for scanned and phone, .tif for faxstd) and
 OUT_DIR/<kind>-<n>.gt.txt.
 """
@@ -524,19 +529,25 @@ def main():
     parser.add_argument("--pages", type=int, default=5, help="pages per kind")
     parser.add_argument("--seed", type=int, default=20261208)
     parser.add_argument("--set", choices=["bench", "pages", "sizes", "faces"], default="bench")
+    parser.add_argument("--text", help="a file of sentences to draw from, one a line")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
     rng = random.Random(args.seed)
     nrng = np.random.default_rng(args.seed)
-    pool = sentences()
+    if args.text:
+        with open(args.text, encoding="utf-8") as f:
+            given = [line.strip() for line in f if line.strip()]
+        pool, prose = list(given), lambda: list(given)
+    else:
+        pool, prose = sentences(), doc_sentences
     rng.shuffle(pool)
     fonts = [f for f in FONTS if os.path.exists(f)]
     if not pool or not fonts:
-        raise SystemExit("no Korean message catalogs or fonts installed")
+        raise SystemExit("no sentences or no fonts: install the Korean message catalogs and fonts")
 
     if args.set == "sizes":
-        pool = doc_sentences() or pool
+        pool = prose() or pool
         fonts += [f for f in MORE_FONTS if os.path.exists(f)]
         for n in range(args.pages):
             font_file = fonts[n % len(fonts)]
@@ -554,7 +565,7 @@ def main():
         return
 
     if args.set == "faces":
-        pool = doc_sentences() or pool
+        pool = prose() or pool
         rng.shuffle(pool)
         for kind in FACE_KINDS:
             faces = [f for f in FACES[kind] if os.path.exists(f)]
@@ -567,13 +578,13 @@ def main():
         return
 
     if args.set == "pages":
-        pool = doc_sentences() or pool
+        pool = prose() or pool
         rng.shuffle(pool)
         fonts += [f for f in MORE_FONTS if os.path.exists(f)]
         for kind in PAGE_KINDS:
             for n in range(args.pages):
                 if len(pool) < 200:
-                    pool = doc_sentences() or sentences()
+                    pool = prose() or sentences()
                     rng.shuffle(pool)
                 font_file = rng.choice(fonts)
                 img, lines = render_page_kind(kind, rng, pool, font_file, nrng, n)
