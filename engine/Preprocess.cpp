@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Paper.h"
 #include "engine/Polarity.h"
 
 namespace engine {
@@ -222,6 +223,10 @@ PreparedPage Prepare(PixPtr page) {
     }
     PixPtr gray = page ? ToGray(std::move(page)) : nullptr;
     if (!gray || IsBlank(gray.get())) {
+        return prepared;
+    }
+    gray = FlattenedPaper(std::move(gray));
+    if (!gray) {
         return prepared;
     }
     gray = Denoise(std::move(gray));

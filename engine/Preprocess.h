@@ -1,6 +1,7 @@
-// Page clean-up before layout analysis and recognition: gray conversion,
-// polarity, background levelling, deskew, and scaling of the body text to the
-// height the layout analysis and the recogniser work at.
+// Page clean-up before layout analysis and recognition: gray conversion, a
+// photographed sheet drawn flat, polarity, background levelling, deskew, and
+// scaling of the body text to the height the layout analysis and the
+// recogniser work at.
 #pragma once
 
 #include "engine/ImageInput.h"

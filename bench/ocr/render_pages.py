@@ -36,6 +36,9 @@ plain single columns:
             image high and a line under it in the page's face, light on a
             dark gradient; every other one with a white panel of dark text
             below (to stay as it is)
+  desk      a printed page photographed at an angle as it lies on a dark
+            desk: strong keystone perspective, a little turned, the desk's
+            grain, the sheet's edges and shadow in the picture, JPEG
 
 With --set sizes it draws each clean single-column A4 page (as a4 above)
 at 150, 200, 300, 400 and 600 dpi (dpi150 ... dpi600): the same text, face
@@ -57,7 +60,7 @@ draws the same pages on any machine with the same fonts.
 
 Usage: render_pages.py OUT_DIR [--pages N] [--seed S] [--set bench|pages|sizes|faces]
                        [--text FILE]
-Writes OUT_DIR/<kind>-<n>.png (.jpg for scanned and phone, .tif for faxstd) and
+Writes OUT_DIR/<kind>-<n>.png (.jpg for scanned, phone and desk, .tif for faxstd) and
 OUT_DIR/<kind>-<n>.gt.txt.
 """
 
@@ -132,7 +135,7 @@ PAGE_W, PAGE_H = 1654, 2339  # A4 at 200 dpi
 MARGIN = 130
 KINDS = ["clean", "scanned", "small", "gray"]
 PAGE_KINDS = ["a4", "twocol", "inverted", "fax", "title", "repeat", "screen", "phone", "faxstd",
-              "banner"]
+              "banner", "desk"]
 A4_DPI = [150, 200, 300, 400, 600]
 # The sizes set: the same clean A4 pages drawn at each resolution.
 SIZE_KINDS = [f"dpi{dpi}" for dpi in A4_DPI]
@@ -488,11 +491,69 @@ def render_phone(rng, pool, font_file, nrng):
     return Image.fromarray(np.clip(f, 0, 255).astype(np.uint8), "RGB"), lines
 
 
+def perspective_coeffs(photo_quad, sheet_size):
+    """PIL's PERSPECTIVE coefficients that take each point of the photo to the
+    sheet: `photo_quad` holds where the sheet's top left, top right, bottom
+    right and bottom left corners land."""
+    w, h = sheet_size
+    rows, rhs = [], []
+    for (x, y), (u, v) in zip(photo_quad, [(0, 0), (w, 0), (w, h), (0, h)]):
+        rows.append([x, y, 1, 0, 0, 0, -u * x, -u * y])
+        rows.append([0, 0, 0, x, y, 1, -v * x, -v * y])
+        rhs += [u, v]
+    return np.linalg.solve(np.array(rows, dtype=np.float64), np.array(rhs, dtype=np.float64))
+
+
+def render_desk(rng, pool, font_file, nrng):
+    """A printed page photographed at an angle as it lies on a dark desk: the
+    sheet in strong keystone perspective (its far edge a half to three
+    quarters as wide as the near one), turned a little, the desk's grain and
+    the sheet's edges and shadow in the picture, uneven light, JPEG."""
+    page, lines = render_a4(rng, pool, font_file, 200)
+    paper = np.array([rng.randint(225, 245), rng.randint(220, 240), rng.randint(205, 230)])
+    a = np.asarray(page, dtype=np.float32)[..., None] / 255.0
+    sheet = Image.fromarray((a * paper + (1 - a) * 30).astype(np.uint8), "RGB")
+    W, H = 1800, 2400
+    yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
+    wood = np.array([rng.randint(45, 85), rng.randint(32, 60), rng.randint(20, 45)], np.float32)
+    grain = 7 * np.sin(xx / rng.uniform(6, 14) + 4 * np.sin(yy / rng.uniform(70, 140)))
+    desk = wood + grain[..., None] + nrng.normal(0, 3, (H, W, 3))
+    near = rng.uniform(0.74, 0.88) * W
+    far = near * rng.uniform(0.55, 0.78)
+    cx = W / 2 + rng.uniform(-0.04, 0.04) * W
+    top, bottom = H * rng.uniform(0.05, 0.13), H * rng.uniform(0.86, 0.95)
+    skew = rng.uniform(-0.04, 0.04) * W
+    quad = [(cx - far / 2 + skew, top), (cx + far / 2 + skew, top), (cx + near / 2, bottom),
+            (cx - near / 2, bottom)]
+    turn = np.radians(rng.uniform(-5, 5))
+    c, s = np.cos(turn), np.sin(turn)
+    quad = [(W / 2 + (x - W / 2) * c - (y - H / 2) * s, H / 2 + (x - W / 2) * s + (y - H / 2) * c)
+            for x, y in quad]
+    coeffs = perspective_coeffs(quad, sheet.size)
+    flat = sheet.transform((W, H), Image.PERSPECTIVE, tuple(coeffs), resample=Image.BICUBIC)
+    mask = Image.new("L", sheet.size, 255).transform((W, H), Image.PERSPECTIVE, tuple(coeffs),
+                                                     resample=Image.BILINEAR)
+    m = np.asarray(mask, dtype=np.float32)[..., None] / 255.0
+    # The sheet's shadow on the desk, to one side and below.
+    shadow = mask.filter(ImageFilter.GaussianBlur(18))
+    dx, dy = rng.randint(8, 25), rng.randint(8, 25)
+    shade = np.roll(np.asarray(shadow, dtype=np.float32), (dy, dx), (0, 1))[..., None] / 255.0
+    desk = desk * (1 - 0.45 * shade)
+    f = np.asarray(flat, dtype=np.float32) * m + desk * (1 - m)
+    lx, ly = rng.uniform(0, W), rng.uniform(0, H)
+    light = 1.0 - 0.3 * np.hypot(xx - lx, yy - ly) / np.hypot(W, H)
+    f = f * light[..., None] + nrng.normal(0, 5, f.shape)
+    img = Image.fromarray(np.clip(f, 0, 255).astype(np.uint8), "RGB")
+    return img.filter(ImageFilter.GaussianBlur(rng.uniform(0.5, 1.0))), lines
+
+
 def render_page_kind(kind, rng, pool, font_file, nrng, n=0):
     if kind == "a4":
         return render_a4(rng, pool, font_file, A4_DPI[n % len(A4_DPI)])
     if kind == "phone":
         return render_phone(rng, pool, font_file, nrng)
+    if kind == "desk":
+        return render_desk(rng, pool, font_file, nrng)
     if kind == "twocol":
         return render_twocol(rng, pool, font_file)
     if kind == "inverted":
@@ -589,7 +650,8 @@ def main():
                 font_file = rng.choice(fonts)
                 img, lines = render_page_kind(kind, rng, pool, font_file, nrng, n)
                 stem = os.path.join(args.out, f"{kind}-{n}")
-                save_page(stem, img, lines, 85 if kind == "phone" else None, kind == "faxstd")
+                save_page(stem, img, lines, 85 if kind in ("phone", "desk") else None,
+                          kind == "faxstd")
                 print(f"{stem}: {os.path.basename(font_file)}, {len(lines)} lines")
         return
 

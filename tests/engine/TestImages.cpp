@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -310,6 +311,52 @@ void WriteStandardFax(const std::string& from, const std::string& to) {
     pixSetResolution(fax, 204, 98);
     EXPECT_EQ(0, pixWriteTiff(to.c_str(), fax, IFF_TIFF_G4, "w"));
     pixDestroy(&fax);
+}
+
+void WritePhotographedPage(const std::string& from, const std::string& to) {
+    Pix* page = pixRead(from.c_str());
+    ASSERT_NE(nullptr, page) << from;
+    Pix* gray = pixConvertTo8(page, 0);
+    pixDestroy(&page);
+    ASSERT_NE(nullptr, gray);
+    const l_int32 w = pixGetWidth(gray), h = pixGetHeight(gray);
+    // The sheet's corners in the picture: the far edge two thirds as wide as
+    // the near one, the whole a little turned.
+    const float corners[4][2] = {{0.24f * w, 0.08f * h},
+                                 {0.74f * w, 0.10f * h},
+                                 {0.07f * w, 0.92f * h},
+                                 {0.90f * w, 0.90f * h}};
+    const float flat[4][2] = {{0, 0}, {float(w), 0}, {0, float(h)}, {float(w), float(h)}};
+    Pta* sheet = ptaCreate(4);
+    Pta* photo = ptaCreate(4);
+    for (int i = 0; i < 4; ++i) {
+        ptaAddPt(sheet, flat[i][0], flat[i][1]);
+        ptaAddPt(photo, corners[i][0], corners[i][1]);
+    }
+    // The paper a little darker than white, so that the desk's black fill
+    // tells where it ends.
+    Pix* paper = pixCopy(nullptr, gray);
+    ASSERT_NE(nullptr, paper);
+    pixMultConstantGray(paper, 0.9f);
+    Pix* shot = pixProjectivePtaGray(paper, photo, sheet, 0);
+    ASSERT_NE(nullptr, shot);
+    // The desk: dark wood with a grain, where the sheet is not.
+    for (l_int32 y = 0; y < h; ++y) {
+        for (l_int32 x = 0; x < w; ++x) {
+            l_uint32 value = 0;
+            pixGetPixel(shot, x, y, &value);
+            if (value < 8) {
+                const double grain = 10 * std::sin(x / 9.0 + 4 * std::sin(y / 90.0));
+                pixSetPixel(shot, x, y, static_cast<l_uint32>(55 + grain));
+            }
+        }
+    }
+    EXPECT_EQ(0, pixWrite(to.c_str(), shot, IFF_JFIF_JPEG));
+    pixDestroy(&shot);
+    pixDestroy(&paper);
+    pixDestroy(&gray);
+    ptaDestroy(&sheet);
+    ptaDestroy(&photo);
 }
 
 void WriteMultipageTiff(const std::vector<std::string>& pages, const std::string& to) {

@@ -39,6 +39,11 @@ void WriteTurnedJpeg(const std::string& from, const std::string& to, int quarter
 // rows, in black and white, as a Group 4 TIFF that says 204 x 98 dpi.
 void WriteStandardFax(const std::string& from, const std::string& to);
 
+// Writes the gray page at `from` to `to` as a photograph of it printed and
+// lying on a dark desk, shot at an angle: the sheet in keystone perspective,
+// the desk round it, as a JPEG of the page's size.
+void WritePhotographedPage(const std::string& from, const std::string& to);
+
 // Writes the images at `pages` into one multi-page TIFF at `to`.
 void WriteMultipageTiff(const std::vector<std::string>& pages, const std::string& to);
 

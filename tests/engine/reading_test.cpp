@@ -207,6 +207,20 @@ TEST(EngineReading, LightTextOnDarkAndColouredBackgroundsIsRead) {
     EXPECT_LT(CharacterErrorRate(Joined({headline, offer, panel}), read), 0.03) << read;
 }
 
+// A printed page photographed at an angle as it lies on a dark desk: its
+// lines converge, and the desk's grain and the sheet's edge read as junk
+// unless the sheet is found by its corners and drawn flat.
+TEST(EngineReading, APagePhotographedOnADeskIsReadFlat) {
+    TempDir dir;
+    const std::vector<std::string> lines = Slice(1, 12);
+    DrawnPage page = PageOfSize(1654, 2339);
+    page.blocks = {{lines, 200, 260, 44, 1.8}};
+    testimages::WriteDrawnPage(dir / "page.png", page);
+    testimages::WritePhotographedPage(dir / "page.png", dir / "photo.jpg");
+    const std::string text = Read(dir / "photo.jpg");
+    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.04) << text;
+}
+
 // A large title over an accent bar, body text, and small footnotes under a
 // rule: every size read, neither bar nor rule read as text.
 TEST(EngineReading, ATitleBodyAndFootnotesAreReadWithoutTheRules) {
