@@ -71,13 +71,19 @@ void PageReader::Unload() {
 // page as it came.
 constexpr int kLineOfSyllables = 10;
 
-std::string PageReader::ReadPage(PixPtr page, bool& failed) {
+std::string PageReader::ReadPage(PixPtr page, bool& failed, const std::string& stem) {
+    if (trace_) {
+        trace_->Image(stem + "-input", page.get());
+    }
     PreparedPage prepared = Prepare(std::move(page));
     if (!prepared.gray) {
         return {};
     }
+    if (trace_) {
+        trace_->Image(stem + "-prepared", prepared.gray.get());
+    }
     int syllables = 0;
-    std::string text = ReadPrepared(prepared, failed, syllables);
+    std::string text = ReadPrepared(prepared, failed, syllables, stem);
     // The orientation model reads the page in black and white: thresholding a
     // large gray page itself would take it several times as long.
     const int quarters =
@@ -95,13 +101,13 @@ std::string PageReader::ReadPage(PixPtr page, bool& failed) {
     prepared = {};  // not held twice
     int turnedSyllables = 0;
     bool turnedFailed = false;
-    std::string turnedText = ReadPrepared(turned, turnedFailed, turnedSyllables);
+    std::string turnedText = ReadPrepared(turned, turnedFailed, turnedSyllables, stem + "-turned");
     return !turnedFailed && turnedSyllables > std::max(2 * syllables, kLineOfSyllables) ? turnedText
                                                                                         : text;
 }
 
-std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed,
-                                     int& sureSyllables) {
+std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed, int& sureSyllables,
+                                     const std::string& stem) {
     const PageLayout layout = FindLayout(prepared.binary.get(), prepared.charHeight);
     struct Job {
         const Line* line;
@@ -114,6 +120,13 @@ std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed,
             jobs.push_back({&line, {}});
         }
     }
+    if (trace_) {
+        std::vector<Box> boxes;
+        for (const Job& job : jobs) {
+            boxes.push_back(job.line->box);
+        }
+        trace_->Boxes(stem + "-lines", prepared.gray.get(), boxes);
+    }
     // The lines are independent: each worker takes the next unread one.
     std::atomic<size_t> next{0};
     std::atomic<bool> broken{false};
@@ -124,6 +137,7 @@ std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed,
                 return;
             }
             for (size_t i = next++; i < jobs.size() && !broken; i = next++) {
+                recognizer.TraceNext(trace_.get(), stem, i);
                 jobs[i].text =
                     recognizer.ReadLine(prepared.gray.get(), layout.nonText.get(), *jobs[i].line);
                 jobs[i].sureSyllables = recognizer.LastSureSyllables();
@@ -188,6 +202,7 @@ ResultCode PageReader::Recognize(PageSource& pages, std::string& utf8) {
     if (!recognizers_.front()->Load(*data_)) {
         return kNoLanguageData;
     }
+    trace_ = Trace::FromEnvironment();
     std::string text;
     for (int index = 0; index < pages.Count(); ++index) {
         PixPtr page;
@@ -196,7 +211,7 @@ ResultCode PageReader::Recognize(PageSource& pages, std::string& utf8) {
             return read;
         }
         bool failed = false;
-        std::string pageText = ReadPage(std::move(page), failed);
+        std::string pageText = ReadPage(std::move(page), failed, "p" + std::to_string(index + 1));
         if (failed) {
             return kRecognitionFailed;
         }

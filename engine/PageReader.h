@@ -11,6 +11,7 @@
 #include "engine/KorvexOCR.h"
 #include "engine/Orientation.h"
 #include "engine/Preprocess.h"
+#include "engine/Trace.h"
 
 namespace engine {
 
@@ -40,10 +41,12 @@ class PageReader {
   private:
     // The text of `page`, turned upright first when it lies on its side or
     // upside down.
-    std::string ReadPage(PixPtr page, bool& failed);
+    std::string ReadPage(PixPtr page, bool& failed, const std::string& stem);
     // The text of a prepared page as it stands, and the number of syllables
     // in it the Hangul model was sure of.
-    std::string ReadPrepared(const PreparedPage& prepared, bool& failed, int& sureSyllables);
+    // `stem` names the page in the trace.
+    std::string ReadPrepared(const PreparedPage& prepared, bool& failed, int& sureSyllables,
+                             const std::string& stem);
 
     int workers_;
     // Looked up once, so that every worker loads the same models even when
@@ -51,6 +54,8 @@ class PageReader {
     std::unique_ptr<LanguageData> data_;
     std::vector<std::unique_ptr<Recognizer>> recognizers_;
     TurnDetector turns_;
+    // The trace of the document being read, or null.
+    std::unique_ptr<Trace> trace_;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/Rank.h"
 #include "engine/SurerSyllables.h"
 #include "engine/Symbols.h"
+#include "engine/Trace.h"
 #include "platform/text.h"
 
 namespace engine {
@@ -285,6 +286,7 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     }
     std::vector<Symbol> symbols = ReadSymbols(*korean_);
     korean_->Clear();
+    Traced("hangul", symbols);
     if (secondKorean_ && DoubtsASyllable(symbols)) {
         secondKorean_->SetImage(crop.get());
         secondKorean_->SetSourceResolution(300);
@@ -292,6 +294,7 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
             TakeSurerSyllables(symbols, ReadSymbols(*secondKorean_));
         }
         secondKorean_->Clear();
+        Traced("kor", symbols);
     }
     sureSyllables_ =
         static_cast<int>(std::count_if(symbols.begin(), symbols.end(), [](const Symbol& symbol) {
@@ -300,9 +303,13 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     if (latin_) {
         PixPtr ink(pixThresholdToBinary(crop.get(), kInk));
         ReadRunsAsLatin(crop.get(), ink.get(), 300, symbols);
+        Traced("english-runs", symbols);
         ReadLineAsLatin(crop.get(), 300, symbols);
+        Traced("english-line", symbols);
         ReadSwallowedWords(crop.get(), ink.get(), 300, symbols);
+        Traced("swallowed-words", symbols);
         ReadUnreadInk(crop.get(), ink.get(), 300, symbols);
+        Traced("unread-ink", symbols);
     }
     for (Symbol& symbol : symbols) {
         symbol.startsParagraph = false;
@@ -315,7 +322,23 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     if (FaintStopAfter(gray, line, text)) {
         text += '.';
     }
+    if (trace_ != nullptr) {
+        trace_->Reading(traceStem_, traceLine_, "final", text);
+        trace_ = nullptr;
+    }
     return text;
+}
+
+void Recognizer::TraceNext(Trace* trace, const std::string& stem, size_t line) {
+    trace_ = trace;
+    traceStem_ = stem;
+    traceLine_ = line;
+}
+
+void Recognizer::Traced(const char* pass, const std::vector<Symbol>& symbols) {
+    if (trace_ != nullptr) {
+        trace_->Reading(traceStem_, traceLine_, pass, Text(symbols));
+    }
 }
 
 std::string Recognizer::ReadBoxAsLatin(const Box& box, int& confidence) {

@@ -27,6 +27,8 @@ class TessBaseAPI;
 
 namespace engine {
 
+class Trace;
+
 // The folder and models the recognisers load: tessdata/ of the current
 // folder when it holds a Korean model, otherwise the system's language data.
 struct LanguageData {
@@ -66,7 +68,14 @@ class Recognizer {
     // Releases the models; the next recognition loads them again.
     void Unload();
 
+    // Writes the readings of the next line ReadLine reads, after every pass,
+    // to `trace` as line `line` of the page `stem` (nothing when null).
+    void TraceNext(Trace* trace, const std::string& stem, size_t line);
+
   private:
+    // Notes in the trace what the line reads as after `pass`.
+    void Traced(const char* pass, const std::vector<Symbol>& symbols);
+
     // The English model's reading of `box` of the image set on it, with its
     // mean confidence; empty unless it is one word.
     std::string ReadBoxAsLatin(const Box& box, int& confidence);
@@ -90,6 +99,9 @@ class Recognizer {
     std::unique_ptr<tesseract::TessBaseAPI> secondKorean_;
     std::unique_ptr<tesseract::TessBaseAPI> latin_;
     int sureSyllables_ = 0;
+    Trace* trace_ = nullptr;
+    std::string traceStem_;
+    size_t traceLine_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -161,4 +164,32 @@ TEST(EngineRecognition, APageScannedOnItsSideOrUpsideDownIsReadUpright) {
     pixDestroy(&upright);
 }
 
+// FTR_TRACE keeps what each stage made of the page and, for every line, its
+// reading after each pass, the last of which is the line as returned.
+TEST(EngineRecognition, ATraceKeepsEachStageAndEachLinesReadingAfterEveryPass) {
+    TempDir dir;
+    testimages::WriteTextPage(dir / "page.png", kPage);
+    ::setenv("FTR_TRACE", (dir / "trace").c_str(), 1);
+    std::string text;
+    const engine::ResultCode code = engine::RecognizeDocument(dir / "page.png", text);
+    ::unsetenv("FTR_TRACE");
+    ASSERT_EQ(engine::kSuccess, code);
+    for (const char* stage : {"p1-input.png", "p1-prepared.png", "p1-lines.png"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / (std::string("trace/") + stage)))
+            << stage;
+    }
+    std::ifstream table(dir / "trace/lines.tsv");
+    std::string row;
+    bool hangul = false;
+    size_t finals = 0;
+    while (std::getline(table, row)) {
+        hangul = hangul || row.find("\thangul\t") != std::string::npos;
+        if (const size_t at = row.find("\tfinal\t"); at != std::string::npos) {
+            ++finals;
+            EXPECT_NE(std::string::npos, text.find(row.substr(at + 7))) << row;
+        }
+    }
+    EXPECT_TRUE(hangul) << "no line's reading by the Hangul model";
+    EXPECT_EQ(kPage.size(), finals);
+}
 }  // namespace
