@@ -18,6 +18,8 @@ constexpr int kSearchSide = 800;
 // rest to the ground round it; a scan is all sheet.
 constexpr double kLeastSheet = 0.15;
 constexpr double kMostSheet = 0.92;
+// A second light piece this large beside the largest is another sheet.
+constexpr double kSecondSheet = 0.2;
 // The ground is darker than the sheet by at least this much gray.
 constexpr float kDarkerGround = 40;
 // A ground with more light marks of a letter's size than this holds writing
@@ -57,7 +59,9 @@ long Count(Pix* binary) {
 }
 
 // The largest 8-connected piece of `light`, its holes (the writing on it)
-// filled, in an image of `light`'s size.
+// filled, in an image of `light`'s size; null when another piece is nearly
+// as large (two pages of an open book, two sheets side by side), since
+// drawing one of them flat would leave the other out.
 PixPtr LargestPiece(Pix* light) {
     Pixa* found = nullptr;
     const std::unique_ptr<Boxa, BoxaDeleter> boxes(pixConnComp(light, &found, 8));
@@ -66,16 +70,19 @@ PixPtr LargestPiece(Pix* light) {
         return nullptr;
     }
     int largest = -1;
-    long most = 0;
+    long most = 0, second = 0;
     for (int i = 0; i < pixaGetCount(pieces.get()); ++i) {
         const PixPtr piece(pixaGetPix(pieces.get(), i, L_CLONE));
         const long count = Count(piece.get());
         if (count > most) {
+            second = most;
             most = count;
             largest = i;
+        } else if (count > second) {
+            second = count;
         }
     }
-    if (largest < 0) {
+    if (largest < 0 || second > kSecondSheet * most) {
         return nullptr;
     }
     const PixPtr piece(pixaGetPix(pieces.get(), largest, L_CLONE));

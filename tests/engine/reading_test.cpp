@@ -221,6 +221,22 @@ TEST(EngineReading, APagePhotographedOnADeskIsReadFlat) {
     EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.04) << text;
 }
 
+// Two sheets side by side on a dark ground (an open book on a desk) are both
+// read: neither is drawn flat alone, leaving the other out.
+TEST(EngineReading, TwoSheetsSideBySideOnADeskAreBothRead) {
+    TempDir dir;
+    const std::vector<std::string> left = Slice(0, 6);
+    const std::vector<std::string> right = Slice(6, 6);
+    DrawnPage page = PageOfSize(2400, 1700);
+    page.fills = {{0, 0, 2400, 1700, 0x3a2a1e},
+                  {100, 100, 1050, 1500, 0xf0f0f0},
+                  {1250, 100, 1050, 1500, 0xf0f0f0}};
+    page.blocks = {{left, 160, 180, 40, 1.8}, {right, 1310, 180, 40, 1.8}};
+    testimages::WriteDrawnPage(dir / "book.png", page);
+    const std::string text = Read(dir / "book.png");
+    EXPECT_LT(CharacterErrorRate(Joined({left, right}), text), 0.05) << text;
+}
+
 // A large title over an accent bar, body text, and small footnotes under a
 // rule: every size read, neither bar nor rule read as text.
 TEST(EngineReading, ATitleBodyAndFootnotesAreReadWithoutTheRules) {
