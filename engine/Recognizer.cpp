@@ -36,6 +36,7 @@ bool ChooseModels(const std::string& folder, LanguageData& found) {
             found.latin = HasModel(folder, "eng") ? "eng" : "";
             found.secondKorean =
                 std::string_view(korean) != "kor" && HasModel(folder, "kor") ? "kor" : "";
+            found.han = HasModel(folder, "chi_tra") ? "chi_tra" : "";
             return true;
         }
     }
@@ -79,6 +80,10 @@ std::unique_ptr<tesseract::TessBaseAPI> LoadModel(const LanguageData& data,
 
 // The confidence of a syllable the Hangul model is sure of.
 constexpr float kSureSyllable = 90;
+
+// The Han model's mean confidence below which its reading of what stands in
+// parentheses is not taken.
+constexpr int kMinHanjaConfidence = 30;
 
 // Character height, in pixels, at which lines are handed to the recogniser.
 constexpr int kLineHeight = 36;
@@ -175,7 +180,7 @@ Recognizer::~Recognizer() {
 }
 
 void Recognizer::Unload() {
-    for (auto* api : {korean_.get(), secondKorean_.get(), latin_.get()}) {
+    for (auto* api : {korean_.get(), secondKorean_.get(), latin_.get(), han_.get()}) {
         if (api != nullptr) {
             api->End();
         }
@@ -183,6 +188,8 @@ void Recognizer::Unload() {
     korean_.reset();
     secondKorean_.reset();
     latin_.reset();
+    han_.reset();
+    hanTried_ = false;
 }
 
 bool Recognizer::Load(const LanguageData& data) {
@@ -193,6 +200,7 @@ bool Recognizer::Load(const LanguageData& data) {
     if (!korean_) {
         return false;
     }
+    data_ = data;
     if (!data.secondKorean.empty()) {
         secondKorean_ = LoadModel(data, data.secondKorean, tesseract::PSM_SINGLE_LINE);
     }
@@ -296,6 +304,8 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
         secondKorean_->Clear();
         Traced("kor", symbols);
     }
+    ReadHanja(crop.get(), 300, symbols);
+    Traced("hanja", symbols);
     sureSyllables_ =
         static_cast<int>(std::count_if(symbols.begin(), symbols.end(), [](const Symbol& symbol) {
             return symbol.confidence >= kSureSyllable && IsHangulSyllable(symbol.text);
@@ -339,6 +349,55 @@ void Recognizer::Traced(const char* pass, const std::vector<Symbol>& symbols) {
     if (trace_ != nullptr) {
         trace_->Reading(traceStem_, traceLine_, pass, Text(symbols));
     }
+}
+
+void Recognizer::ReadHanja(Pix* image, int resolution, std::vector<Symbol>& symbols) {
+    const std::vector<Run> found = HanjaCandidates(symbols, kSureSyllable);
+    if (found.empty() || !data_ || data_->han.empty()) {
+        return;
+    }
+    if (!han_ && !hanTried_) {
+        hanTried_ = true;
+        han_ = LoadModel(*data_, data_->han, tesseract::PSM_SINGLE_LINE);
+    }
+    if (!han_) {
+        return;
+    }
+    han_->SetImage(image);
+    han_->SetSourceResolution(resolution);
+    // From the last, so that the indexes of those before stay right.
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        // The Korean model's boxes of what it could not read cover its ink in
+        // part: the parentheses are read too, from the characters beside them.
+        const size_t open = it->first - 1, close = it->last + 1;
+        const int left = open > 0 ? symbols[open - 1].right : symbols[open].left;
+        const int right =
+            close + 1 < symbols.size() ? symbols[close + 1].left : symbols[close].right;
+        if (right - left < kMinBoxSide) {
+            continue;
+        }
+        han_->SetRectangle(left, 0, right - left, pixGetHeight(image));
+        std::unique_ptr<char[]> text(han_->GetUTF8Text());
+        const std::string reading = text ? text.get() : "";
+        // The Han model reads Hangul as Hanja too ("성공, 실패" as 名師名到):
+        // what the Korean model reads with no doubt, a mark aside, stays.
+        float korean = 0;
+        for (size_t i = it->first; i <= it->last; ++i) {
+            korean += symbols[i].confidence;
+        }
+        korean /= static_cast<float>(it->last - it->first + 1);
+        if (korean >= kDoubtedSyllable || han_->MeanTextConf() < kMinHanjaConfidence) {
+            continue;
+        }
+        std::vector<Symbol> hanja = HanjaSymbols(reading, symbols, *it);
+        if (hanja.empty()) {
+            continue;
+        }
+        symbols.erase(symbols.begin() + static_cast<long>(it->first),
+                      symbols.begin() + static_cast<long>(it->last) + 1);
+        symbols.insert(symbols.begin() + static_cast<long>(it->first), hanja.begin(), hanja.end());
+    }
+    han_->Clear();
 }
 
 std::string Recognizer::ReadBoxAsLatin(const Box& box, int& confidence) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct LanguageData {
     // syllables the first model doubts; empty when there is none.
     std::string secondKorean;
     std::string latin;  // "eng", or empty when there is no English model
+    // "chi_tra" for the Hanja of Korean text (the traditional forms), or
+    // empty when there is no such model.
+    std::string han;
 };
 
 // Looks the language data up; false when there is no Korean model.
@@ -90,6 +94,11 @@ class Recognizer {
     // grow). `ink` is the line in black and white, the heights and columns
     // they measure (none when it could not be made): a word read alone, or
     // put in, whose ink stays below the syllables' top is put in lower case.
+    // Hanja in parentheses after a word ("대한민국(大韓民國)"), which the
+    // Korean models have no characters for and read as junk, read again with
+    // the Han model (loaded when the first is met) and taken where it reads
+    // nothing but Hanja.
+    void ReadHanja(Pix* image, int resolution, std::vector<Symbol>& symbols);
     void ReadRunsAsLatin(Pix* image, Pix* ink, int resolution, std::vector<Symbol>& symbols);
     void ReadLineAsLatin(Pix* image, int resolution, std::vector<Symbol>& symbols);
     void ReadSwallowedWords(Pix* image, Pix* ink, int resolution, std::vector<Symbol>& symbols);
@@ -98,6 +107,9 @@ class Recognizer {
     std::unique_ptr<tesseract::TessBaseAPI> korean_;
     std::unique_ptr<tesseract::TessBaseAPI> secondKorean_;
     std::unique_ptr<tesseract::TessBaseAPI> latin_;
+    std::unique_ptr<tesseract::TessBaseAPI> han_;
+    std::optional<LanguageData> data_;  // the models' data, for the Han model's late loading
+    bool hanTried_ = false;
     int sureSyllables_ = 0;
     Trace* trace_ = nullptr;
     std::string traceStem_;

@@ -154,6 +154,96 @@ int SyllableHeight(const std::vector<Symbol>& symbols) {
     return Rank(std::move(heights), 0.5);
 }
 
+namespace {
+
+// The most characters taken for Hanja between two parentheses.
+constexpr size_t kMostHanja = 12;
+
+// A CJK ideograph: the unified ones, their first extension and the
+// compatibility forms Korean text keeps for some readings.
+bool IsHanja(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0xF900 && c <= 0xFAFF);
+}
+
+}  // namespace
+
+std::vector<Run> HanjaCandidates(const std::vector<Symbol>& symbols, float sure) {
+    std::vector<Run> found;
+    for (size_t open = 0; open < symbols.size(); ++open) {
+        if (symbols[open].text != "(") {
+            continue;
+        }
+        size_t close = open + 1;
+        while (close < symbols.size() && close - open <= kMostHanja + 1 &&
+               symbols[close].text != ")" && symbols[close].text != "(") {
+            ++close;
+        }
+        if (close >= symbols.size() || symbols[close].text != ")" || close == open + 1) {
+            continue;
+        }
+        bool sureSyllables = true, sureAscii = true;
+        for (size_t i = open + 1; i < close; ++i) {
+            const Symbol& symbol = symbols[i];
+            const bool isSure = symbol.confidence >= sure;
+            sureSyllables = sureSyllables && isSure && IsHangulSyllable(symbol.text);
+            sureAscii = sureAscii && isSure && symbol.text.size() == 1 &&
+                        IsAsciiLetterOrDigit(static_cast<unsigned char>(symbol.text[0]));
+        }
+        if (!sureSyllables && !sureAscii) {
+            found.push_back({open + 1, close - 1, false});
+        }
+        open = close;
+    }
+    return found;
+}
+
+std::vector<Symbol> HanjaSymbols(const std::string& reading, const std::vector<Symbol>& symbols,
+                                 const Run& inside) {
+    std::vector<char32_t> hanja;
+    for (const platform::Utf8Character& character : platform::Utf8Characters(reading)) {
+        // The parentheses, read with what stands between them, are not
+        // taken (the Korean model's stay), nor the marks the edges of the
+        // syllables beside them make.
+        if (character.code < 0x80 &&
+            !IsAsciiLetterOrDigit(static_cast<unsigned char>(character.code))) {
+            continue;
+        }
+        if (character.code == 0xFF08 || character.code == 0xFF09) {
+            continue;
+        }
+        if (!IsHanja(character.code) || hanja.size() == kMostHanja) {
+            return {};
+        }
+        hanja.push_back(character.code);
+    }
+    if (hanja.empty()) {
+        return {};
+    }
+    // The characters share the place of what was read there, in equal parts.
+    const Symbol& first = symbols[inside.first];
+    const int left = first.left;
+    const int right = symbols[inside.last].right;
+    int top = first.top, bottom = first.bottom;
+    for (size_t i = inside.first; i <= inside.last; ++i) {
+        top = std::min(top, symbols[i].top);
+        bottom = std::max(bottom, symbols[i].bottom);
+    }
+    std::vector<Symbol> made;
+    const int count = static_cast<int>(hanja.size());
+    for (int k = 0; k < count; ++k) {
+        Symbol symbol;
+        platform::AppendUtf8(symbol.text, hanja[static_cast<size_t>(k)]);
+        symbol.left = left + (right - left) * k / count;
+        symbol.right = left + (right - left) * (k + 1) / count;
+        symbol.top = top;
+        symbol.bottom = bottom;
+        symbol.startsWord = k == 0 && first.startsWord;
+        made.push_back(symbol);
+    }
+    return made;
+}
+
 std::vector<Run> NonHangulRuns(const std::vector<Symbol>& symbols) {
     std::vector<Run> runs;
     const int syllableHeight = SyllableHeight(symbols);

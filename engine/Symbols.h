@@ -47,6 +47,18 @@ struct Run {
 };
 std::vector<Run> NonHangulRuns(const std::vector<Symbol>& symbols);
 
+// What stands between a "(" and the next ")" (at most a dozen characters)
+// where it is not all syllables the Hangul model is `sure` of, nor all ASCII
+// letters and digits it is sure of: Hanja after a Korean word, which the
+// Korean models read as junk. [first, last] index the characters inside.
+std::vector<Run> HanjaCandidates(const std::vector<Symbol>& symbols, float sure);
+
+// One symbol per character of the Han model's `reading` of what stands in
+// `inside`, sharing its place, when the reading is nothing but Hanja (blanks,
+// parentheses and ASCII marks aside, at most a dozen); otherwise none.
+std::vector<Symbol> HanjaSymbols(const std::string& reading, const std::vector<Symbol>& symbols,
+                                 const Run& inside);
+
 // The runs the English model reads again: the non-Hangul runs, and every
 // whole word with a Hangul syllable in doubt that is either almost twice as
 // wide as a syllable is high or stands beside a lone jamo, CJK mark or

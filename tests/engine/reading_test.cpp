@@ -237,6 +237,21 @@ TEST(EngineReading, TwoSheetsSideBySideOnADeskAreBothRead) {
     EXPECT_LT(CharacterErrorRate(Joined({left, right}), text), 0.05) << text;
 }
 
+// Hanja after a Korean word, which the Korean models have no characters for,
+// are read with the Han model; Korean in parentheses stays Korean.
+TEST(EngineReading, HanjaInParenthesesAreReadAndKoreanInThemStays) {
+    TempDir dir;
+    const std::vector<std::string> lines = {"대한민국(大韓民國)의 언어(言語)는 한국어이다",
+                                            "경제(經濟) 정책(政策)과 사회(社會)의 발전(發展)",
+                                            "결과(성공, 실패)를 (으)로 나누어 적습니다"};
+    DrawnPage page = PageOfSize(1600, 500);
+    page.blocks = {{lines, 60, 60, 40, 2.0, "Noto Serif CJK KR"}};
+    testimages::WriteDrawnPage(dir / "hanja.png", page);
+    const std::string text = Read(dir / "hanja.png");
+    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.05) << text;
+    EXPECT_NE(std::string::npos, text.find("(성공, 실패)")) << text;
+}
+
 // A large title over an accent bar, body text, and small footnotes under a
 // rule: every size read, neither bar nor rule read as text.
 TEST(EngineReading, ATitleBodyAndFootnotesAreReadWithoutTheRules) {
