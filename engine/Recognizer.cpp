@@ -82,8 +82,16 @@ std::unique_ptr<tesseract::TessBaseAPI> LoadModel(const LanguageData& data,
 constexpr float kSureSyllable = 90;
 
 // The Han model's mean confidence below which its reading of what stands in
-// parentheses is not taken.
+// parentheses is not taken: where the Korean model doubts what it read
+// there, and where it does not (the Han model read Korean text in
+// parentheses as Hanja with 20 to 49, particles with up to 90, and words'
+// Hanja the Korean model was sure of as junk with 72 to 93).
 constexpr int kMinHanjaConfidence = 30;
+constexpr int kSureHanjaConfidence = 80;
+// The Korean model's mean confidence in what stands in parentheses at which
+// it is Korean whatever the Han model reads (it read junk for Hanja with 97
+// to 99).
+constexpr float kCertainKorean = 99.5f;
 
 // Character height, in pixels, at which lines are handed to the recogniser.
 constexpr int kLineHeight = 36;
@@ -352,7 +360,7 @@ void Recognizer::Traced(const char* pass, const std::vector<Symbol>& symbols) {
 }
 
 void Recognizer::ReadHanja(Pix* image, int resolution, std::vector<Symbol>& symbols) {
-    const std::vector<Run> found = HanjaCandidates(symbols, kSureSyllable);
+    const std::vector<Run> found = HanjaCandidates(symbols);
     if (found.empty() || !data_ || data_->han.empty()) {
         return;
     }
@@ -379,18 +387,24 @@ void Recognizer::ReadHanja(Pix* image, int resolution, std::vector<Symbol>& symb
         han_->SetRectangle(left, 0, right - left, pixGetHeight(image));
         std::unique_ptr<char[]> text(han_->GetUTF8Text());
         const std::string reading = text ? text.get() : "";
-        // The Han model reads Hangul as Hanja too ("성공, 실패" as 名師名到):
-        // what the Korean model reads with no doubt, a mark aside, stays.
+        // The Han model reads Hangul as Hanja too ("성공, 실패" as 名師名到),
+        // though never with much confidence: where the Korean model has no
+        // doubt, the Han model must be fairly sure.
         float korean = 0;
         for (size_t i = it->first; i <= it->last; ++i) {
             korean += symbols[i].confidence;
         }
         korean /= static_cast<float>(it->last - it->first + 1);
-        if (korean >= kDoubtedSyllable || han_->MeanTextConf() < kMinHanjaConfidence) {
+        const int han = han_->MeanTextConf();
+        const bool koreanSure = korean >= kDoubtedSyllable;
+        if (han < (koreanSure ? kSureHanjaConfidence : kMinHanjaConfidence)) {
             continue;
         }
         std::vector<Symbol> hanja = HanjaSymbols(reading, symbols, *it);
-        if (hanja.empty()) {
+        // A particle in parentheses ("(를)") reads as one Hanja (旱) as surely
+        // as a word's Hanja do, and a word's Hanja are two or more; what the
+        // Korean model read with no doubt at all is Korean.
+        if (hanja.size() < 2 || (koreanSure && korean >= kCertainKorean)) {
             continue;
         }
         symbols.erase(symbols.begin() + static_cast<long>(it->first),

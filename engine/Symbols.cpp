@@ -168,7 +168,7 @@ bool IsHanja(char32_t c) {
 
 }  // namespace
 
-std::vector<Run> HanjaCandidates(const std::vector<Symbol>& symbols, float sure) {
+std::vector<Run> HanjaCandidates(const std::vector<Symbol>& symbols) {
     std::vector<Run> found;
     for (size_t open = 0; open < symbols.size(); ++open) {
         if (symbols[open].text != "(") {
@@ -182,17 +182,7 @@ std::vector<Run> HanjaCandidates(const std::vector<Symbol>& symbols, float sure)
         if (close >= symbols.size() || symbols[close].text != ")" || close == open + 1) {
             continue;
         }
-        bool sureSyllables = true, sureAscii = true;
-        for (size_t i = open + 1; i < close; ++i) {
-            const Symbol& symbol = symbols[i];
-            const bool isSure = symbol.confidence >= sure;
-            sureSyllables = sureSyllables && isSure && IsHangulSyllable(symbol.text);
-            sureAscii = sureAscii && isSure && symbol.text.size() == 1 &&
-                        IsAsciiLetterOrDigit(static_cast<unsigned char>(symbol.text[0]));
-        }
-        if (!sureSyllables && !sureAscii) {
-            found.push_back({open + 1, close - 1, false});
-        }
+        found.push_back({open + 1, close - 1, false});
         open = close;
     }
     return found;

@@ -47,11 +47,11 @@ struct Run {
 };
 std::vector<Run> NonHangulRuns(const std::vector<Symbol>& symbols);
 
-// What stands between a "(" and the next ")" (at most a dozen characters)
-// where it is not all syllables the Hangul model is `sure` of, nor all ASCII
-// letters and digits it is sure of: Hanja after a Korean word, which the
-// Korean models read as junk. [first, last] index the characters inside.
-std::vector<Run> HanjaCandidates(const std::vector<Symbol>& symbols, float sure);
+// What stands between a "(" and the next ")" (at most a dozen characters):
+// where Korean text gives Hanja after a word, which the Korean models read
+// as junk, even as syllables they are sure of. [first, last] index the
+// characters inside.
+std::vector<Run> HanjaCandidates(const std::vector<Symbol>& symbols);
 
 // One symbol per character of the Han model's `reading` of what stands in
 // `inside`, sharing its place, when the reading is nothing but Hanja (blanks,

@@ -54,11 +54,15 @@ With --set faces it draws clean single-column A4 pages (at 150, 200 and
   mono      coding and typewriter faces
   hand      handwriting faces (pen, brush, rounded hands)
 
+With --set hanja it draws clean single-column A4 pages (200 and 300 dpi in
+turn) in the Noto CJK faces, which hold Hanja, as one kind, hanja: meant
+for --text with Korean prose that gives Hanja in parentheses.
+
 With --text FILE every set draws its sentences from FILE (one a line)
 instead of the machine's catalogs and documentation, so that the same seed
 draws the same pages on any machine with the same fonts.
 
-Usage: render_pages.py OUT_DIR [--pages N] [--seed S] [--set bench|pages|sizes|faces]
+Usage: render_pages.py OUT_DIR [--pages N] [--seed S] [--set bench|pages|sizes|faces|hanja]
                        [--text FILE]
 Writes OUT_DIR/<kind>-<n>.png (.jpg for scanned, phone and desk, .tif for faxstd) and
 OUT_DIR/<kind>-<n>.gt.txt.
@@ -130,6 +134,11 @@ FACES = {kind: [os.path.join("/usr/share/fonts/truetype", f) for f in files]
          for kind, files in FACE_FILES.items()}
 FACE_KINDS = list(FACES)
 FACE_DPI = [150, 200, 300]
+# The hanja set: faces that hold Hanja, as (file, index of the Korean face in
+# the collection), at these resolutions in turn.
+HANJA_FACES = [("/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", 1),
+               ("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 1)]
+HANJA_DPI = [200, 300]
 
 PAGE_W, PAGE_H = 1654, 2339  # A4 at 200 dpi
 MARGIN = 130
@@ -459,10 +468,10 @@ def render_banner(rng, pool, font_file, n):
     return img, lines
 
 
-def render_a4(rng, pool, font_file, dpi):
+def render_a4(rng, pool, font_file, dpi, font_index=0):
     w, h = int(8.27 * dpi), int(11.69 * dpi)
     margin = int(0.9 * dpi)
-    font = ImageFont.truetype(font_file, int(rng.uniform(10, 12) * dpi / 72))
+    font = ImageFont.truetype(font_file, int(rng.uniform(10, 12) * dpi / 72), index=font_index)
     step = line_step(font, rng.uniform(1.3, 1.6))
     lines = wrap_pool(rng, pool, font, w - 2 * margin, (h - 2 * margin) // step)
     img = Image.new("L", (w, h), 255)
@@ -589,7 +598,8 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--pages", type=int, default=5, help="pages per kind")
     parser.add_argument("--seed", type=int, default=20261208)
-    parser.add_argument("--set", choices=["bench", "pages", "sizes", "faces"], default="bench")
+    parser.add_argument("--set", choices=["bench", "pages", "sizes", "faces", "hanja"],
+                        default="bench")
     parser.add_argument("--text", help="a file of sentences to draw from, one a line")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
@@ -623,6 +633,18 @@ def main():
                 stem = os.path.join(args.out, f"{kind}-{n}")
                 save_page(stem, img, lines, None)
                 print(f"{stem}: {os.path.basename(font_file)}, {len(lines)} lines")
+        return
+
+    if args.set == "hanja":
+        for n in range(args.pages):
+            if len(pool) < 60:
+                pool = prose()
+                rng.shuffle(pool)
+            font_file, index = HANJA_FACES[n % len(HANJA_FACES)]
+            img, lines = render_a4(rng, pool, font_file, HANJA_DPI[n % len(HANJA_DPI)], index)
+            stem = os.path.join(args.out, f"hanja-{n}")
+            save_page(stem, img, lines, None)
+            print(f"{stem}: {os.path.basename(font_file)}, {len(lines)} lines")
         return
 
     if args.set == "faces":

@@ -31,12 +31,14 @@ import render_pages  # noqa: E402
 FIGURES = os.path.join(HERE, "figures.tsv")
 
 # The message catalogs' sentences on the bench's kinds, the manuals' prose on
-# the page kinds the engine was tuned on, and the Qt libraries' messages (a
-# source no rule was made on) in the faces no other set uses.
+# the page kinds the engine was tuned on, the Qt libraries' messages (a
+# source no rule was made on) in the faces no other set uses, and prose with
+# Hanja in parentheses in the faces that hold Hanja.
 GROUPS = {
     "bench": {"set": "bench", "text": "messages.txt", "pages": 4, "seed": 4101},
     "pages": {"set": "pages", "text": "manuals.txt", "pages": 3, "seed": 4102},
     "faces": {"set": "faces", "text": "qt.txt", "pages": 4, "seed": 4103},
+    "hanja": {"set": "hanja", "text": "hanja.txt", "pages": 4, "seed": 4104},
 }
 
 # Runs on one machine give the same text; the tolerance covers what another
@@ -48,6 +50,7 @@ TOLERANCE_CHARACTERS = 3
 
 def missing_fonts():
     wanted = render_pages.FONTS + render_pages.MORE_FONTS
+    wanted += [face for face, _ in render_pages.HANJA_FACES]
     for faces in render_pages.FACES.values():
         wanted += faces
     return [f for f in wanted if not os.path.exists(f)]
