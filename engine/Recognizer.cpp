@@ -360,7 +360,20 @@ void Recognizer::Traced(const char* pass, const std::vector<Symbol>& symbols) {
 }
 
 void Recognizer::ReadHanja(Pix* image, int resolution, std::vector<Symbol>& symbols) {
-    const std::vector<Run> found = HanjaCandidates(symbols);
+    // The Korean model's mean confidence in what stands inside.
+    auto korean = [&symbols](const Run& inside) {
+        float sum = 0;
+        for (size_t i = inside.first; i <= inside.last; ++i) {
+            sum += symbols[i].confidence;
+        }
+        return sum / static_cast<float>(inside.last - inside.first + 1);
+    };
+    // What the Korean model read with no doubt at all is Korean, whatever
+    // the Han model would make of it: it is not read again.
+    std::vector<Run> found = HanjaCandidates(symbols);
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](const Run& inside) { return korean(inside) >= kCertainKorean; }),
+                found.end());
     if (found.empty() || !data_ || data_->han.empty()) {
         return;
     }
@@ -390,21 +403,14 @@ void Recognizer::ReadHanja(Pix* image, int resolution, std::vector<Symbol>& symb
         // The Han model reads Hangul as Hanja too ("성공, 실패" as 名師名到),
         // though never with much confidence: where the Korean model has no
         // doubt, the Han model must be fairly sure.
-        float korean = 0;
-        for (size_t i = it->first; i <= it->last; ++i) {
-            korean += symbols[i].confidence;
-        }
-        korean /= static_cast<float>(it->last - it->first + 1);
-        const int han = han_->MeanTextConf();
-        const bool koreanSure = korean >= kDoubtedSyllable;
-        if (han < (koreanSure ? kSureHanjaConfidence : kMinHanjaConfidence)) {
+        const bool koreanSure = korean(*it) >= kDoubtedSyllable;
+        if (han_->MeanTextConf() < (koreanSure ? kSureHanjaConfidence : kMinHanjaConfidence)) {
             continue;
         }
         std::vector<Symbol> hanja = HanjaSymbols(reading, symbols, *it);
         // A particle in parentheses ("(를)") reads as one Hanja (旱) as surely
-        // as a word's Hanja do, and a word's Hanja are two or more; what the
-        // Korean model read with no doubt at all is Korean.
-        if (hanja.size() < 2 || (koreanSure && korean >= kCertainKorean)) {
+        // as a word's Hanja do, and a word's Hanja are two or more.
+        if (hanja.size() < 2) {
             continue;
         }
         symbols.erase(symbols.begin() + static_cast<long>(it->first),
