@@ -1,6 +1,7 @@
 #include "engine/PageReader.h"
 
 #include <leptonica/allheaders.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -131,6 +132,11 @@ std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed,
     std::atomic<size_t> next{0};
     std::atomic<bool> broken{false};
     auto work = [&](Recognizer& recognizer) {
+        // The setting that keeps Tesseract's parallel loops on the calling
+        // thread (see RecognizeDocument) belongs to each thread: a worker
+        // starts with the default, and its loops would otherwise spin on the
+        // cores the other workers use (the page took 1.7 times as long).
+        omp_set_max_active_levels(0);
         try {
             if (!recognizer.Load(*data_)) {
                 broken = true;
