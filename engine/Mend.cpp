@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Switches.h"
 #include "engine/Symbols.h"
 #include "platform/text.h"
 
@@ -80,7 +81,7 @@ std::string Mended(std::string_view line) {
     mended.reserve(line.size());
     for (size_t i = 0; i < characters.size();) {
         const char32_t c = characters[i].code;
-        if (IsDash(c)) {
+        if (IsDash(c) && IsOn(Rule::kMendDashes)) {
             size_t end = i;
             while (end < characters.size() && IsDash(characters[end].code)) {
                 ++end;
@@ -92,20 +93,21 @@ std::string Mended(std::string_view line) {
             for (; i < end; ++i) {
                 mended += option ? std::string_view("-") : characters[i].bytes;
             }
-        } else if (EndsInM(c) && i + 2 < characters.size() && characters[i + 1].code == U'니' &&
+        } else if (IsOn(Rule::kMendEnding) && EndsInM(c) && i + 2 < characters.size() &&
+                   characters[i + 1].code == U'니' &&
                    (characters[i + 2].code == U'다' || characters[i + 2].code == U'까')) {
             platform::AppendUtf8(mended, c - kFinalM + kFinalB);
             ++i;
-        } else if (IsSpeckBeforeWord(characters, i)) {
+        } else if (IsOn(Rule::kMendStop) && IsSpeckBeforeWord(characters, i)) {
             // Between two words it stood in the blank that parts them.
             if (i > 0 && characters[i - 1].code != U' ') {
                 mended += ' ';
             }
             ++i;
-        } else if (IsCommaAfterClause(characters, i)) {
+        } else if (IsOn(Rule::kMendComma) && IsCommaAfterClause(characters, i)) {
             mended += ',';
             ++i;
-        } else if (IsLowerL(characters, i)) {
+        } else if (IsOn(Rule::kMendCapitalI) && IsLowerL(characters, i)) {
             mended += 'l';
             ++i;
         } else {

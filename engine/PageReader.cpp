@@ -12,6 +12,7 @@
 #include "engine/Orientation.h"
 #include "engine/Preprocess.h"
 #include "engine/Recognizer.h"
+#include "engine/Switches.h"
 #include "platform/text.h"
 
 namespace engine {
@@ -87,8 +88,9 @@ std::string PageReader::ReadPage(PixPtr page, bool& failed, const std::string& s
     std::string text = ReadPrepared(prepared, failed, syllables, stem);
     // The orientation model reads the page in black and white: thresholding a
     // large gray page itself would take it several times as long.
-    const int quarters =
-        failed ? 0 : turns_.QuartersToUpright(data_->folder, prepared.binary.get());
+    const int quarters = failed || !IsOn(Rule::kOrientation)
+                             ? 0
+                             : turns_.QuartersToUpright(data_->folder, prepared.binary.get());
     if (quarters == 0) {
         return text;
     }
@@ -209,6 +211,7 @@ ResultCode PageReader::Recognize(PageSource& pages, std::string& utf8) {
         return kNoLanguageData;
     }
     trace_ = Trace::FromEnvironment();
+    SwitchRulesFromEnvironment();
     std::string text;
     for (int index = 0; index < pages.Count(); ++index) {
         PixPtr page;

@@ -8,6 +8,7 @@
 
 #include "engine/Paper.h"
 #include "engine/Polarity.h"
+#include "engine/Switches.h"
 
 namespace engine {
 
@@ -225,9 +226,11 @@ PreparedPage Prepare(PixPtr page) {
     if (!gray || IsBlank(gray.get())) {
         return prepared;
     }
-    gray = FlattenedPaper(std::move(gray));
-    if (!gray) {
-        return prepared;
+    if (IsOn(Rule::kPaper)) {
+        gray = FlattenedPaper(std::move(gray));
+        if (!gray) {
+            return prepared;
+        }
     }
     gray = Denoise(std::move(gray));
     if (pixGetRefcount(gray.get()) > 1) {

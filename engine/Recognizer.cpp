@@ -15,6 +15,7 @@
 #include "engine/Preprocess.h"
 #include "engine/Rank.h"
 #include "engine/SurerSyllables.h"
+#include "engine/Switches.h"
 #include "engine/Symbols.h"
 #include "engine/Trace.h"
 #include "platform/text.h"
@@ -303,31 +304,39 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     std::vector<Symbol> symbols = ReadSymbols(*korean_);
     korean_->Clear();
     Traced("hangul", symbols);
-    if (secondKorean_ && DoubtsASyllable(symbols)) {
-        secondKorean_->SetImage(crop.get());
-        secondKorean_->SetSourceResolution(300);
-        if (secondKorean_->Recognize(nullptr) == 0) {
-            TakeSurerSyllables(symbols, ReadSymbols(*secondKorean_));
-        }
-        secondKorean_->Clear();
-        Traced("kor", symbols);
+    if (const std::vector<size_t> doubted = DoubtedSyllables(symbols);
+        secondKorean_ && IsOn(Rule::kKor) && !doubted.empty()) {
+        TakeSurerSyllables(symbols, ReadColumns(*secondKorean_, crop.get(), 300,
+                                                WordSurroundings(symbols, doubted, kLineHeight / 2,
+                                                                 pixGetWidth(crop.get()))));
+        Traced(RuleName(Rule::kKor), symbols);
     }
-    ReadHanja(crop.get(), 300, symbols);
-    Traced("hanja", symbols);
+    if (IsOn(Rule::kHanja)) {
+        ReadHanja(crop.get(), 300, symbols);
+        Traced(RuleName(Rule::kHanja), symbols);
+    }
     sureSyllables_ =
         static_cast<int>(std::count_if(symbols.begin(), symbols.end(), [](const Symbol& symbol) {
             return symbol.confidence >= kSureSyllable && IsHangulSyllable(symbol.text);
         }));
     if (latin_) {
         PixPtr ink(pixThresholdToBinary(crop.get(), kInk));
-        ReadRunsAsLatin(crop.get(), ink.get(), 300, symbols);
-        Traced("english-runs", symbols);
-        ReadLineAsLatin(crop.get(), 300, symbols);
-        Traced("english-line", symbols);
-        ReadSwallowedWords(crop.get(), ink.get(), 300, symbols);
-        Traced("swallowed-words", symbols);
-        ReadUnreadInk(crop.get(), ink.get(), 300, symbols);
-        Traced("unread-ink", symbols);
+        if (IsOn(Rule::kEnglishRuns)) {
+            ReadRunsAsLatin(crop.get(), ink.get(), 300, symbols);
+            Traced(RuleName(Rule::kEnglishRuns), symbols);
+        }
+        if (IsOn(Rule::kEnglishLine)) {
+            ReadLineAsLatin(crop.get(), 300, symbols);
+            Traced(RuleName(Rule::kEnglishLine), symbols);
+        }
+        if (IsOn(Rule::kSwallowedWords)) {
+            ReadSwallowedWords(crop.get(), ink.get(), 300, symbols);
+            Traced(RuleName(Rule::kSwallowedWords), symbols);
+        }
+        if (IsOn(Rule::kUnreadInk)) {
+            ReadUnreadInk(crop.get(), ink.get(), 300, symbols);
+            Traced(RuleName(Rule::kUnreadInk), symbols);
+        }
     }
     for (Symbol& symbol : symbols) {
         symbol.startsParagraph = false;
@@ -337,7 +346,7 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
         text.pop_back();
     }
-    if (FaintStopAfter(gray, line, text)) {
+    if (IsOn(Rule::kFaintStop) && FaintStopAfter(gray, line, text)) {
         text += '.';
     }
     if (trace_ != nullptr) {
@@ -478,15 +487,23 @@ void Recognizer::ReadRunsAsLatin(Pix* image, Pix* ink, int resolution,
     latin_->Clear();
 }
 
-std::vector<Symbol> Recognizer::ReadInEnglish(Pix* image, int resolution) {
-    latin_->SetImage(image);
-    latin_->SetSourceResolution(resolution);
-    std::vector<Symbol> english;
-    if (latin_->Recognize(nullptr) == 0) {
-        english = ReadSymbols(*latin_);
+std::vector<Symbol> Recognizer::ReadColumns(tesseract::TessBaseAPI& api, Pix* image, int resolution,
+                                            const std::vector<Columns>& spans) {
+    std::vector<Symbol> read;
+    api.SetImage(image);
+    api.SetSourceResolution(resolution);
+    for (const Columns& span : spans) {
+        if (span.to - span.from < kMinBoxSide) {
+            continue;
+        }
+        api.SetRectangle(span.from, 0, span.to - span.from, pixGetHeight(image));
+        if (api.Recognize(nullptr) == 0) {
+            std::vector<Symbol> symbols = ReadSymbols(api);
+            read.insert(read.end(), symbols.begin(), symbols.end());
+        }
     }
-    latin_->Clear();
-    return english;
+    api.Clear();
+    return read;
 }
 
 void Recognizer::ReadLineAsLatin(Pix* image, int resolution, std::vector<Symbol>& symbols) {
@@ -494,7 +511,14 @@ void Recognizer::ReadLineAsLatin(Pix* image, int resolution, std::vector<Symbol>
     if (parts.empty()) {
         return;
     }
-    TakeLatinParts(symbols, parts, ReadInEnglish(image, resolution), kLineHeight);
+    std::vector<size_t> chosen;
+    for (const LatinPart& part : parts) {
+        chosen.push_back(part.first);
+        chosen.push_back(part.last);
+    }
+    const std::vector<Columns> spans =
+        WordSurroundings(symbols, chosen, kLineHeight / 2, pixGetWidth(image));
+    TakeLatinParts(symbols, parts, ReadColumns(*latin_, image, resolution, spans), kLineHeight);
 }
 
 void Recognizer::ReadSwallowedWords(Pix* image, Pix* ink, int resolution,
@@ -561,8 +585,15 @@ void Recognizer::ReadUnreadInk(Pix* image, Pix* ink, int resolution, std::vector
         return;
     }
     // Alone in its box the English model reads a lone letter as a mark;
-    // with the line around it, it reads the letter.
-    const std::vector<Symbol> english = ReadInEnglish(image, resolution);
+    // with the words around it, it reads the letter.
+    std::vector<size_t> beside;
+    for (const Unread& unread : found) {
+        beside.push_back(unread.before > 0 ? unread.before - 1 : 0);
+        beside.push_back(std::min(unread.before, symbols.size() - 1));
+    }
+    const std::vector<Symbol> english =
+        ReadColumns(*latin_, image, resolution,
+                    WordSurroundings(symbols, beside, kLineHeight / 2, pixGetWidth(image)));
     const std::optional<int> syllablesTop = SyllablesTop(ink, symbols);
     // From the last, so that the indexes of those before stay right.
     for (auto it = found.rbegin(); it != found.rend(); ++it) {

@@ -4,13 +4,16 @@
 //
 // A line is read with the Hangul model, which reads Korean far better than
 // any mix of models, but misreads Latin letters; where it doubts a syllable,
-// the Korean model "kor" reads the line too, and each syllable is taken
-// from the model surer of it (see TakeSurerSyllables). Every run of letters
-// that is not Hangul is therefore read again with the English model, and the
-// English reading replaces it when the English model is sure of it. Then the
-// whole line is read with the English model, which reads names and options
-// best with the line around them, and its reading of each word's Latin part
-// is taken where it holds (see TakeLatinParts).
+// the Korean model "kor" reads those words too (with the words beside them,
+// see WordSurroundings), and each syllable is taken from the model surer of
+// it (see TakeSurerSyllables). Every run of letters that is not Hangul is
+// therefore read again with the English model, and the English reading
+// replaces it when the English model is sure of it. Then each word with a
+// Latin part is read with the English model among the words beside it, as it
+// reads names and options best with text around them, and its reading of the
+// Latin part is taken where it holds (see TakeLatinParts). Only the words in
+// question are read again: the line's second readings in full cost more
+// than the first.
 #pragma once
 
 #include <memory>
@@ -83,12 +86,14 @@ class Recognizer {
     // The English model's reading of `box` of the image set on it, with its
     // mean confidence; empty unless it is one word.
     std::string ReadBoxAsLatin(const Box& box, int& confidence);
-    // The English model's reading of the whole line `image`, character by
-    // character; empty when it failed.
-    std::vector<Symbol> ReadInEnglish(Pix* image, int resolution);
+    // `api`'s reading of the stretches `spans` of the line `image`, their
+    // characters in order, each where it stands in the image.
+    std::vector<Symbol> ReadColumns(tesseract::TessBaseAPI& api, Pix* image, int resolution,
+                                    const std::vector<Columns>& spans);
     // The second readings of the line `image` with the English model, in
     // this order: the runs of Latin letters and the words in doubt alone,
-    // then the whole line for the Latin part of each word, then the Latin
+    // then each word with a Latin part among the words beside it (read for
+    // that part), then the Latin
     // words the Hangul model left out before a particle, then those it
     // left out altogether (each put in where it stands, so `symbols` may
     // grow). `ink` is the line in black and white, the heights and columns

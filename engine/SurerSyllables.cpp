@@ -6,10 +6,14 @@
 
 namespace engine {
 
-bool DoubtsASyllable(const std::vector<Symbol>& symbols) {
-    return std::any_of(symbols.begin(), symbols.end(), [](const Symbol& symbol) {
-        return symbol.confidence < kDoubtedSyllable && IsHangulSyllable(symbol.text);
-    });
+std::vector<size_t> DoubtedSyllables(const std::vector<Symbol>& symbols) {
+    std::vector<size_t> doubted;
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        if (symbols[i].confidence < kDoubtedSyllable && IsHangulSyllable(symbols[i].text)) {
+            doubted.push_back(i);
+        }
+    }
+    return doubted;
 }
 
 namespace {

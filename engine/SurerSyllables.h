@@ -13,12 +13,13 @@ namespace engine {
 // costs about as much as the first.
 constexpr float kDoubtedSyllable = 97;
 
-// True when `symbols` hold a Hangul syllable read with less than
+// The indexes of the Hangul syllables of `symbols` read with less than
 // kDoubtedSyllable.
-bool DoubtsASyllable(const std::vector<Symbol>& symbols);
+std::vector<size_t> DoubtedSyllables(const std::vector<Symbol>& symbols);
 
 // Puts in `symbols`, one model's reading of a line, the syllables that
-// `other`, another model's reading of the same image, is surer of. Only
+// `other`, another model's reading of the same image (or of stretches of it,
+// see WordSurroundings), is surer of. Only
 // words of Hangul syllables, with no other character than ASCII marks (a
 // full stop, a comma, a bracket), are weighed, each against the word of
 // `other` whose syllables overlap its syllables most, when those overlap by

@@ -118,6 +118,55 @@ size_t WordEnd(const std::vector<Symbol>& symbols, size_t first) {
     return end;
 }
 
+// The words read on each side of a word read again. With one or two, the
+// models' readings of a word came out different from those of the whole
+// line often enough to matter (the English model read ".xz" as ".×" among
+// two words on each side, as ".xz" among three or in the whole line); three
+// read as well as the whole line at about half its cost.
+constexpr size_t kContextWords = 3;
+
+std::vector<Columns> WordSurroundings(const std::vector<Symbol>& symbols,
+                                      const std::vector<size_t>& chosen, int margin, int width) {
+    // The first symbol of every word, and one past the last word.
+    std::vector<size_t> starts;
+    for (size_t first = 0; first < symbols.size(); first = WordEnd(symbols, first)) {
+        starts.push_back(first);
+    }
+    starts.push_back(symbols.size());
+    std::vector<Columns> spans;
+    for (const size_t index : chosen) {
+        if (index >= symbols.size()) {
+            continue;
+        }
+        // The word holding `index` is [starts[w], starts[w + 1]).
+        const size_t w = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), index) -
+                                             starts.begin() - 1);
+        const size_t first = starts[w > kContextWords ? w - kContextWords : 0];
+        const size_t end = starts[std::min(w + 1 + kContextWords, starts.size() - 1)];
+        Columns span{symbols[first].left, symbols[first].right};
+        for (size_t i = first; i < end; ++i) {
+            span.from = std::min(span.from, symbols[i].left);
+            span.to = std::max(span.to, symbols[i].right);
+        }
+        span.from = std::max(0, span.from - margin);
+        span.to = std::min(width, span.to + margin);
+        if (span.to > span.from) {
+            spans.push_back(span);
+        }
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Columns& a, const Columns& b) { return a.from < b.from; });
+    std::vector<Columns> joined;
+    for (const Columns& span : spans) {
+        if (!joined.empty() && span.from <= joined.back().to) {
+            joined.back().to = std::max(joined.back().to, span.to);
+        } else {
+            joined.push_back(span);
+        }
+    }
+    return joined;
+}
+
 bool IsHangulSyllable(char32_t c) {
     return c >= 0xAC00 && c <= 0xD7A3;
 }

@@ -92,7 +92,7 @@ std::string WithLeadingSign(const std::vector<Symbol>& symbols, size_t first, st
 std::string WithoutMarkBeforeSyllable(const std::vector<Symbol>& symbols, size_t first, size_t last,
                                       std::string reading);
 
-// The beginning of a word that the English reading of the whole line may
+// The beginning of a word that the English reading of the line may
 // replace: [first, last] indexes into the symbols. Either the whole word, when
 // it holds no Hangul syllable, or the part before the Hangul syllables that
 // end it ("URI" of "URI는").
@@ -103,20 +103,18 @@ struct LatinPart {
 };
 std::vector<LatinPart> LatinParts(const std::vector<Symbol>& symbols);
 
-// Puts the English reading of the whole line, `english`, in place of each
-// part: the English characters whose centres lie in the part's place,
-// widened by `slack` pixels (to the first Hangul syllable's edge after a
-// part that begins a word) and never past half way to a neighbouring word.
-// A part is replaced only when those characters are all ASCII (dashes
-// before a letter made hyphens) and, for a whole word, the English model is
-// fairly sure of the words they belong to (less sure will do for letters
-// where the Hangul model was lost: no confidence in the word and a reading
-// with marks, characters beyond ASCII or digits without letters) and those
-// words lie mostly over Latin parts; the confidence of a part's words says
-// nothing, since they hold the English model's reading of the Hangul ending
-// too. The ending's syllables go with the part, from the first on, while the
-// English model reads letters there on the same word and either the Hangul
-// model doubts the syllable and the English model is sure of the word
+// Puts the English reading of the line, `english` (of the stretches around
+// the parts at least), in place of each part: the English characters whose
+// centres lie in the part's place, widened by `slack` pixels (to the first Hangul syllable's edge
+// after a part that begins a word) and never past half way to a neighbouring word. A part is
+// replaced only when those characters are all ASCII (dashes before a letter made hyphens) and, for
+// a whole word, the English model is fairly sure of the words they belong to (less sure will do for
+// letters where the Hangul model was lost: no confidence in the word and a reading with marks,
+// characters beyond ASCII or digits without letters) and those words lie mostly over Latin parts;
+// the confidence of a part's words says nothing, since they hold the English model's reading of the
+// Hangul ending too. The ending's syllables go with the part, from the first on, while the English
+// model reads letters there on the same word and either the Hangul model doubts the syllable and
+// the English model is sure of the word
 // ("--rob아" for "--robot") or the English model is all but certain of two
 // or more lower-case letters there ("ro아" for "root"). Digits stay unless
 // the English model is sure they are a word of letters: the Hangul model
@@ -180,6 +178,18 @@ constexpr int kMinBoxSide = 3;
 // (Tesseract crashes on such a box).
 std::optional<Box> RunBox(const std::vector<Symbol>& symbols, const Run& run, int width,
                           int height);
+
+// The stretches of a line a second model reads instead of the whole line:
+// each word that holds one of the `chosen` symbols, with three words before
+// and after it (a model reads a word alone worse than among others), widened
+// by `margin` pixels and kept inside [0, width). Stretches that overlap or
+// touch are joined; they come from left to right. A second reading of the
+// whole line cost as much as the first, though it changes a word or two.
+struct Columns {
+    int from = 0, to = 0;
+};
+std::vector<Columns> WordSurroundings(const std::vector<Symbol>& symbols,
+                                      const std::vector<size_t>& chosen, int margin, int width);
 
 // The text of the symbols: words separated by a blank, lines by a line end,
 // paragraphs by an empty line.

@@ -2,6 +2,7 @@
 """Scores the OCR engine against the tesseract command on rendered pages.
 
 Usage: evaluate.py PAGES_DIR ENGINE_LIBRARY OCR_RUN [--skip-tesseract]
+                   [--without NAME[,NAME] | --without each]
 
 PAGES_DIR holds the pages of render_pages.py. The engine runs in one process
 per kind of page (its first call is the cold one, the others warm). The
@@ -15,6 +16,11 @@ one thread each, for their error rates only.
 Prints a Markdown table of character error rates (white space ignored),
 seconds per page, and pages per minute on all cores: the engine reads one
 page at a time on all of them, the command one page per core.
+
+With --without the engine reads every page twice, with all its readers and
+rules and without those named (FTR_WITHOUT), and the table gives both error
+rates and times instead of the command's; --without each does so for every
+rule in turn and prints one row per rule over all the pages.
 """
 
 import argparse
@@ -34,6 +40,12 @@ DEFAULTS = "-l kor"
 TIMED = "-l Hangul --psm 6"
 CORES = os.cpu_count() or 1
 SETTINGS = [DEFAULTS, "-l Hangul", TIMED, "-l Hangul+eng --psm 6", "-l kor --psm 4"]
+# The readers and rules the engine can be run without (engine/Switches.cpp);
+# the engine says on standard error when it does not know a name, and the
+# run stops then.
+RULES = ["kor", "hanja", "english-runs", "english-line", "swallowed-words", "unread-ink",
+         "faint-stop", "mend-dashes", "mend-ending", "mend-stop", "mend-comma",
+         "mend-capital-i", "paper", "orientation"]
 
 
 def pages_of(folder, kind):
@@ -48,11 +60,16 @@ def truth(image):
         return f.read()
 
 
-def run_engine(engine, runner, images):
-    """Texts and seconds per image from one engine process."""
+def run_engine(engine, runner, images, without=""):
+    """Texts and seconds per image from one engine process, run without the
+    rules named in `without`."""
+    env = dict(os.environ, FTR_WITHOUT=without)
     with tempfile.TemporaryDirectory() as out:
-        lines = subprocess.run([runner, engine, out] + images, check=True,
-                               capture_output=True, text=True).stdout.split("\n")
+        run = subprocess.run([runner, engine, out] + images, check=True,
+                             capture_output=True, text=True, env=env)
+        if "FTR_WITHOUT" in run.stderr:
+            sys.exit(run.stderr.strip())
+        lines = run.stdout.split("\n")
         results = []
         for image, line in zip(images, lines):
             _, seconds, code = line.rsplit(" ", 2)
@@ -89,13 +106,66 @@ def rate(pairs):
     return 100.0 * dist / max(total, 1)
 
 
+def kinds_of(folder):
+    """The kinds drawn in `folder`, with their pages and their texts."""
+    for kind in KINDS + PAGE_KINDS + SIZE_KINDS + FACE_KINDS:
+        images = pages_of(folder, kind)
+        if images:
+            yield kind, images, [truth(i) for i in images]
+
+
+def compare(args):
+    """Prints the engine with all its rules against the engine without
+    those of args.without, per kind or (for "each") per rule."""
+    each = args.without == "each"
+    print(f"| {'rule' if each else 'pages'} | n | engine CER | CER without | difference"
+          " | s/page | s/page without |")
+    print("|---|---|---|---|---|---|---|")
+    kinds = list(kinds_of(args.pages))
+    full = {kind: run_engine(args.engine, args.runner, images) for kind, images, _ in kinds}
+
+    def measure(names, chosen):
+        """(pairs, pairs without, warm seconds, warm seconds without)."""
+        found = ([], [], [], [])
+        for kind, images, refs in chosen:
+            without = run_engine(args.engine, args.runner, images, names)
+            for at, run in ((0, full[kind]), (1, without)):
+                found[at].extend(zip(refs, [t for t, _ in run]))
+                # The first page is the process's cold call.
+                found[2 + at].extend([s for _, s in run[1:]] or [run[0][1]])
+        return found
+
+    def row(name, found):
+        pairs, pairs_without, seconds, seconds_without = found
+        with_rate, without_rate = rate(pairs), rate(pairs_without)
+        print(f"| {name} | {len(pairs)} | {with_rate:.2f}% | {without_rate:.2f}%"
+              f" | {without_rate - with_rate:+.2f} | {sum(seconds) / len(seconds):.2f}"
+              f" | {sum(seconds_without) / len(seconds_without):.2f} |", flush=True)
+
+    if each:
+        for rule in RULES:
+            row(f"`{rule}`", measure(rule, kinds))
+        return
+    total = ([], [], [], [])
+    for kind in kinds:
+        found = measure(args.without, [kind])
+        row(kind[0], found)
+        for at in range(4):
+            total[at].extend(found[at])
+    row("all", total)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("pages")
     parser.add_argument("engine")
     parser.add_argument("runner")
     parser.add_argument("--skip-tesseract", action="store_true")
+    parser.add_argument("--without", help="rules to leave out, or each")
     args = parser.parse_args()
+    if args.without:
+        compare(args)
+        return
     peer = not args.skip_tesseract
 
     header = "| pages | n | engine CER"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Mend.h"
+#include "engine/Switches.h"
 
 namespace {
 
@@ -47,6 +48,16 @@ TEST(EngineMend, OptionDashesAndFormalEndingsAreMended) {
     for (const auto& [read, mended] : cases) {
         EXPECT_EQ(mended, engine::Mended(read)) << read;
     }
+}
+
+// A rule switched off must change what it changes back, and only that: a
+// switch that did nothing would measure a rule as worth nothing.
+TEST(EngineMend, ASwitchedOffRuleLeavesItsCasesAsRead) {
+    EXPECT_EQ("nonsense", engine::SwitchOff("mend-ending,,nonsense"));
+    EXPECT_FALSE(engine::IsOn(engine::Rule::kMendEnding));
+    EXPECT_EQ("나타냄니다. --keep", engine::Mended("나타냄니다. ——keep"));
+    EXPECT_EQ("", engine::SwitchOff(""));
+    EXPECT_EQ("나타냅니다. --keep", engine::Mended("나타냄니다. ——keep"));
 }
 
 }  // namespace

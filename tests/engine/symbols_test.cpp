@@ -140,6 +140,34 @@ std::vector<Symbol> Placed(const std::vector<std::vector<std::string>>& words) {
     return symbols;
 }
 
+TEST(EngineSymbols, SecondReadingsCoverTheChosenWordsWithTheirNeighbours) {
+    // Eleven words of two syllables, word k at [70k, 70k + 40); symbol 2k
+    // is the first of word k. The image is 742 pixels wide.
+    std::vector<std::vector<std::string>> words(11, {"가", "나"});
+    const auto symbols = Placed(words);
+    struct Case {
+        const char* what;
+        std::vector<size_t> chosen;
+        std::vector<std::pair<int, int>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing chosen", {}, {}},
+        {"a word inside, three words each side", {11}, {{135, 605}}},
+        {"the first word", {0, 1}, {{0, 255}}},
+        {"the last word, kept inside the image", {21}, {{485, 742}}},
+        {"words apart", {0, 20}, {{0, 255}, {485, 742}}},
+        {"overlapping surroundings joined", {10, 2}, {{0, 605}}},
+        {"an index past the line", {99}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> found;
+        for (const engine::Columns& span : engine::WordSurroundings(symbols, c.chosen, 5, 742)) {
+            found.emplace_back(span.from, span.to);
+        }
+        EXPECT_EQ(c.expected, found) << c.what;
+    }
+}
+
 // The English reading of the whole line: {text, left, right, confidence} (of
 // the character and of its word alike), a word starting where the text starts
 // with a blank.
@@ -475,7 +503,7 @@ TEST(EngineSymbols, EachSyllableIsTakenFromTheModelSurerOfIt) {
             symbol.right += c.shift;
             symbol.confidence = symbol.text == "선" ? 80 : 99;
         }
-        ASSERT_TRUE(engine::DoubtsASyllable(symbols));
+        ASSERT_FALSE(engine::DoubtedSyllables(symbols).empty());
         engine::TakeSurerSyllables(symbols, other);
         EXPECT_EQ(c.expected, engine::Text(symbols)) << c.what;
     }
