@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/Confidences.h"
 #include "engine/FaintStop.h"
 #include "engine/Mend.h"
 #include "engine/Preprocess.h"
@@ -79,31 +80,8 @@ std::unique_ptr<tesseract::TessBaseAPI> LoadModel(const LanguageData& data,
     return api;
 }
 
-// The confidence of a syllable the Hangul model is sure of.
-constexpr float kSureSyllable = 90;
-
-// The Han model's mean confidence below which its reading of what stands in
-// parentheses is not taken: where the Korean model doubts what it read
-// there, and where it does not (the Han model read Korean text in
-// parentheses as Hanja with 20 to 49, particles with up to 90, and words'
-// Hanja the Korean model was sure of as junk with 72 to 93).
-constexpr int kMinHanjaConfidence = 30;
-constexpr int kSureHanjaConfidence = 80;
-// The Korean model's mean confidence in what stands in parentheses at which
-// it is Korean whatever the Han model reads (it read junk for Hanja with 97
-// to 99).
-constexpr float kCertainKorean = 99.5f;
-
 // Character height, in pixels, at which lines are handed to the recogniser.
 constexpr int kLineHeight = 36;
-
-// Below this mean confidence the English reading of a run is taken only
-// where the Hangul reading is plainly wrong.
-constexpr int kMinLatinConfidence = 40;
-
-// A word the Hangul model read as Hangul is taken from the English model only
-// when the English model is quite sure of it and reads a word of letters.
-constexpr int kMinDoubtConfidence = 75;
 
 // The first row of `ink` (1 bit per pixel) with ink between columns `from`
 // and `to`; the image's height when there is none.

@@ -3,15 +3,10 @@
 
 #include <vector>
 
+#include "engine/Confidences.h"
 #include "engine/Symbols.h"
 
 namespace engine {
-
-// Below this confidence of the first model in a syllable of a line, the line
-// is read by the second Korean model as well. A line the first model is this
-// sure of throughout gained next to nothing from the second reading, which
-// costs about as much as the first.
-constexpr float kDoubtedSyllable = 97;
 
 // The indexes of the Hangul syllables of `symbols` read with less than
 // kDoubtedSyllable.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/Confidences.h"
 #include "engine/Mend.h"
 #include "engine/Rank.h"
 #include "platform/text.h"
@@ -310,11 +311,6 @@ std::vector<Run> NonHangulRuns(const std::vector<Symbol>& symbols) {
     return runs;
 }
 
-// The Hangul model's boxes are loose, so a wide box alone is no sign of a
-// misreading; a wide syllable read with less confidence than this is, and so
-// is a syllable in doubt beside a confusion mark.
-constexpr float kSureOfSyllable = 93;
-
 std::vector<Run> LatinCandidates(const std::vector<Symbol>& symbols) {
     const int syllableHeight = SyllableHeight(symbols);
     std::vector<Run> words;
@@ -381,10 +377,6 @@ bool IsLatinWord(const std::string& reading) {
     const long letters = AsciiLetters(reading);
     return letters >= 2 && letters * 2 >= static_cast<long>(reading.size());
 }
-
-// The Hangul model's confidence in a full stop it saw: 98 or 99 for the dots
-// of file suffixes, 90 or less for full stops it made up.
-constexpr float kSureOfStop = 95;
 
 std::string WithLeadingSign(const std::vector<Symbol>& symbols, size_t first, std::string reading) {
     const std::string& own = symbols[first].text;
@@ -453,26 +445,6 @@ std::vector<LatinPart> LatinParts(const std::vector<Symbol>& symbols) {
     return parts;
 }
 
-// Below this confidence of the English model in a word, the Hangul model's
-// reading of a whole word is kept.
-constexpr float kSureOfLatinWord = 60;
-
-// Below this confidence of the Hangul model in a word of no Hangul whose
-// reading shows that it did not know the letters, the English model's
-// reading of letters is taken from kFairLatinWord on.
-constexpr float kLostHangulWord = 10;
-constexpr float kFairLatinWord = 35;
-
-// A word the Hangul model doubts this much, whose reading shows that it did
-// not know the letters, takes an English reading of at least kClearLetters
-// letters each read with kSureOfClearLetter, whatever the English model's
-// confidence in the word: the English model joins a name to the Korean
-// ending after it ("lexprogd|A{" over "lexprog에서"), and its confidence in
-// that word is its doubt about the ending.
-constexpr float kDoubtedHangulWord = 40;
-constexpr long kClearLetters = 3;
-constexpr float kSureOfClearLetter = 90;
-
 namespace {
 
 // Where a character stands along the line.
@@ -508,18 +480,6 @@ std::pair<size_t, size_t> LeadingDashes(std::string_view text) {
     }
     return {count, bytes};
 }
-
-// Below this confidence the Hangul syllable after a Latin part may be the
-// end of the Latin word misread ("--robot" read "--rob아").
-constexpr float kDoubtedEnding = 85;
-
-// The English model's confidence in a word that takes such a syllable.
-constexpr float kSureOfLatinEnding = 75;
-
-// The English model's confidence in each of the two or more lower-case
-// letters it reads where the Hangul model is sure of a syllable, for the
-// letters to be the Latin word's end all the same.
-constexpr float kSureOfLatinLetters = 96;
 
 // True when the syllable `ending` after a Latin part is that word's end: the
 // English model reads letters there that go on the word before them, and
@@ -628,11 +588,6 @@ bool LostLetters(const std::vector<Symbol>& symbols, const LatinPart& part,
                  const std::string& own) {
     return UnknownLetters(own) || LooksMisread(symbols, {part.first, part.last, false});
 }
-
-// A word of one mark or digit is a lone letter the Hangul model did not know
-// ("》" for "y", "×" for "x", "9" for "p") when the English model reads one
-// letter there with at least this confidence in it.
-constexpr float kSureOfLoneLetter = 90;
 
 // Letters the English model may take a lone digit for.
 constexpr std::string_view kDigitLookAlikes = "ABDGILOQSZbgilqsz";
