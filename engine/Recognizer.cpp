@@ -149,6 +149,17 @@ std::optional<int> SyllablesTop(Pix* ink, const std::vector<Symbol>& symbols) {
     return Rank(std::move(tops), 0.5);
 }
 
+// `reading`, of the ink in columns [from, to) of `ink`, in lower case where
+// that ink starts kBelowCapitals or more below `syllablesTop`, the top of the
+// syllables beside it (as read; nothing when there is none).
+std::string CasedByInk(std::string reading, Pix* ink, int from, int to,
+                       std::optional<int> syllablesTop) {
+    if (syllablesTop && InkTop(ink, from, to) >= *syllablesTop + kBelowCapitals) {
+        return platform::AsciiLower(reading);
+    }
+    return reading;
+}
+
 }  // namespace
 
 bool FindLanguageData(LanguageData& found) {
@@ -452,9 +463,7 @@ void Recognizer::ReadRunsAsLatin(Pix* image, Pix* ink, int resolution,
                         : confidence < kMinLatinConfidence && !LooksMisread(symbols, run))) {
             continue;
         }
-        if (syllablesTop && InkTop(ink, box->left, box->right) >= *syllablesTop + kBelowCapitals) {
-            reading = platform::AsciiLower(reading);
-        }
+        reading = CasedByInk(std::move(reading), ink, box->left, box->right, syllablesTop);
         symbols[run.first].text = WithoutMarkBeforeSyllable(
             symbols, run.first, run.last, WithLeadingSign(symbols, run.first, reading));
         symbols[run.first].latinConfidence = static_cast<float>(confidence);
@@ -528,11 +537,9 @@ void Recognizer::ReadSwallowedWords(Pix* image, Pix* ink, int resolution,
         if (reading.empty() || confidence < kMinDoubtConfidence || !IsLatinWord(reading)) {
             continue;
         }
-        const int latinTop = InkTop(ink, it->from, it->split);
-        const int syllablesTop = InkTop(ink, it->split, it->to);
-        if (latinTop >= syllablesTop + kBelowCapitals) {
-            reading = platform::AsciiLower(reading);
-        }
+        // Measured against the word's own syllables.
+        reading = CasedByInk(std::move(reading), ink, it->from, it->split,
+                             InkTop(ink, it->split, it->to));
         Symbol latin = word;
         latin.text = reading;
         latin.left = it->from;
@@ -579,9 +586,7 @@ void Recognizer::ReadUnreadInk(Pix* image, Pix* ink, int resolution, std::vector
         if (!latin) {
             continue;
         }
-        if (syllablesTop && InkTop(ink, it->from, it->to) >= *syllablesTop + kBelowCapitals) {
-            latin->text = platform::AsciiLower(latin->text);
-        }
+        latin->text = CasedByInk(std::move(latin->text), ink, it->from, it->to, syllablesTop);
         // Set close before the next word, it is that word's beginning ("u를").
         if (it->before < symbols.size() && symbols[it->before].left - it->to < kLineHeight / 4) {
             symbols[it->before].startsWord = false;
