@@ -36,6 +36,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cer  # noqa: E402
 from render_pages import FACE_KINDS, KINDS, PAGE_KINDS, SIZE_KINDS  # noqa: E402
 
+# Every kind the page drawer makes, the Hanja set's one included.
+ALL_KINDS = KINDS + PAGE_KINDS + SIZE_KINDS + FACE_KINDS + ["hanja"]
+
 DEFAULTS = "-l kor"
 TIMED = "-l Hangul --psm 6"
 CORES = os.cpu_count() or 1
@@ -108,7 +111,7 @@ def rate(pairs):
 
 def kinds_of(folder):
     """The kinds drawn in `folder`, with their pages and their texts."""
-    for kind in KINDS + PAGE_KINDS + SIZE_KINDS + FACE_KINDS:
+    for kind in ALL_KINDS:
         images = pages_of(folder, kind)
         if images:
             yield kind, images, [truth(i) for i in images]
@@ -179,7 +182,7 @@ def main():
     print("|" + "---|" * (header.count("|")))
     totals = {s: [] for s in ["engine"] + SETTINGS}
     warm_all, timed_all = [], []
-    for kind in KINDS + PAGE_KINDS + SIZE_KINDS + FACE_KINDS:
+    for kind in ALL_KINDS:
         images = pages_of(args.pages, kind)
         if not images:
             continue
