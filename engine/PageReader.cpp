@@ -73,6 +73,16 @@ void PageReader::Unload() {
 // page as it came.
 constexpr int kLineOfSyllables = 10;
 
+// The gray level below which a prepared page's pixel is the core of a
+// stroke.
+constexpr int kStrokeCore = 128;
+
+// Fewer syllables the Hangul model is sure of than this a line read is a page
+// that reads as little Korean: upright pages of Korean drawn in every kind of
+// the bench read 15 to 31 a line, turned ones 0.3 to 3 (the model reads
+// turned text as marks and Latin letters).
+constexpr long kSureSyllablesOfALine = 5;
+
 std::string PageReader::ReadPage(PixPtr page, bool& failed, const std::string& stem) {
     if (trace_) {
         trace_->Image(stem + "-input", page.get());
@@ -87,10 +97,21 @@ std::string PageReader::ReadPage(PixPtr page, bool& failed, const std::string& s
     int syllables = 0;
     std::string text = ReadPrepared(prepared, failed, syllables, stem);
     // The orientation model reads the page in black and white: thresholding a
-    // large gray page itself would take it several times as long.
-    const int quarters = failed || !IsOn(Rule::kOrientation)
-                             ? 0
-                             : turns_.QuartersToUpright(data_->folder, prepared.binary.get());
+    // large gray page itself would take it several times as long. It misses
+    // some turned pages in the layout's black and white (kInk), whose edges
+    // join an enlarged page's jamo into blobs, and others in the strokes'
+    // cores alone (kStrokeCore); the cores are looked at too where the page
+    // as it came read as little Korean, which an upright page of Korean
+    // never does.
+    int quarters = 0;
+    if (!failed && IsOn(Rule::kOrientation)) {
+        quarters = turns_.QuartersToUpright(data_->folder, prepared.binary.get());
+        const long lines = std::count(text.begin(), text.end(), '\n');
+        if (quarters == 0 && syllables < kSureSyllablesOfALine * lines) {
+            PixPtr cores(pixThresholdToBinary(prepared.gray.get(), kStrokeCore));
+            quarters = cores ? turns_.QuartersToUpright(data_->folder, cores.get()) : 0;
+        }
+    }
     if (quarters == 0) {
         return text;
     }
