@@ -78,9 +78,9 @@ constexpr int kLineOfSyllables = 10;
 constexpr int kStrokeCore = 128;
 
 // Fewer syllables the Hangul model is sure of than this a line read is a page
-// that reads as little Korean: upright pages of Korean drawn in every kind of
-// the bench read 15 to 31 a line, turned ones 0.3 to 3 (the model reads
-// turned text as marks and Latin letters).
+// that reads as little Korean, which may be turned: upright pages of Korean
+// drawn in every kind of the bench read 15 to 31 a line, turned ones 0.3 to 3
+// (the model reads turned text as marks and Latin letters).
 constexpr long kSureSyllablesOfALine = 5;
 
 std::string PageReader::ReadPage(PixPtr page, bool& failed, const std::string& stem) {
@@ -96,18 +96,19 @@ std::string PageReader::ReadPage(PixPtr page, bool& failed, const std::string& s
     }
     int syllables = 0;
     std::string text = ReadPrepared(prepared, failed, syllables, stem);
-    // The orientation model reads the page in black and white: thresholding a
-    // large gray page itself would take it several times as long. It misses
-    // some turned pages in the layout's black and white (kInk), whose edges
-    // join an enlarged page's jamo into blobs, and others in the strokes'
-    // cores alone (kStrokeCore); the cores are looked at too where the page
-    // as it came read as little Korean, which an upright page of Korean
-    // never does.
+    // A page the Hangul model read as plenty of Korean is upright: the
+    // orientation model, a tenth of the page's time, is asked only about the
+    // others. It reads the page in black and white: thresholding a large gray
+    // page itself would take it several times as long. It misses some turned
+    // pages in the layout's black and white (kInk), whose edges join an
+    // enlarged page's jamo into blobs, and others in the strokes' cores alone
+    // (kStrokeCore), so where the first look finds no turn it looks at the
+    // cores too.
     int quarters = 0;
-    if (!failed && IsOn(Rule::kOrientation)) {
+    const long lines = std::count(text.begin(), text.end(), '\n');
+    if (!failed && IsOn(Rule::kOrientation) && syllables < kSureSyllablesOfALine * lines) {
         quarters = turns_.QuartersToUpright(data_->folder, prepared.binary.get());
-        const long lines = std::count(text.begin(), text.end(), '\n');
-        if (quarters == 0 && syllables < kSureSyllablesOfALine * lines) {
+        if (quarters == 0) {
             PixPtr cores(pixThresholdToBinary(prepared.gray.get(), kStrokeCore));
             quarters = cores ? turns_.QuartersToUpright(data_->folder, cores.get()) : 0;
         }
