@@ -109,6 +109,12 @@ def rate(pairs):
     return 100.0 * dist / max(total, 1)
 
 
+def warm_seconds(run):
+    """The seconds of the warm calls of one engine process's `run`: the first
+    call is the process's cold one, counted only for a run of one page."""
+    return [s for _, s in run[1:]] or [run[0][1]]
+
+
 def kinds_of(folder):
     """The kinds drawn in `folder`, with their pages and their texts."""
     for kind in ALL_KINDS:
@@ -134,8 +140,7 @@ def compare(args):
             without = run_engine(args.engine, args.runner, images, names)
             for at, run in ((0, full[kind]), (1, without)):
                 found[at].extend(zip(refs, [t for t, _ in run]))
-                # The first page is the process's cold call.
-                found[2 + at].extend([s for _, s in run[1:]] or [run[0][1]])
+                found[2 + at].extend(warm_seconds(run))
         return found
 
     def row(name, found):
@@ -182,16 +187,10 @@ def main():
     print("|" + "---|" * (header.count("|")))
     totals = {s: [] for s in ["engine"] + SETTINGS}
     warm_all, timed_all = [], []
-    for kind in ALL_KINDS:
-        images = pages_of(args.pages, kind)
-        if not images:
-            continue
-        refs = [truth(i) for i in images]
+    for kind, images, refs in kinds_of(args.pages):
         engine = run_engine(args.engine, args.runner, images)
         pairs = {"engine": list(zip(refs, [t for t, _ in engine]))}
-        # The first page of a kind is the process's cold call; a kind of one
-        # page counts it.
-        warm = [s for _, s in engine[1:]] or [engine[0][1]]
+        warm = warm_seconds(engine)
         warm_all.extend(warm)
         row = f"| {kind} | {len(images)} | {rate(pairs['engine']):.2f}%"
         if peer:
