@@ -300,32 +300,26 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
                                                                  pixGetWidth(crop.get()))));
         Traced(RuleName(Rule::kKor), symbols);
     }
-    if (IsOn(Rule::kHanja)) {
-        ReadHanja(crop.get(), 300, symbols);
-        Traced(RuleName(Rule::kHanja), symbols);
-    }
+    // Runs the pass of `rule` unless it is switched off, and notes in the
+    // trace what the line reads as after it.
+    auto pass = [&](Rule rule, auto&& read) {
+        if (IsOn(rule)) {
+            read();
+            Traced(RuleName(rule), symbols);
+        }
+    };
+    pass(Rule::kHanja, [&] { ReadHanja(crop.get(), 300, symbols); });
     sureSyllables_ =
         static_cast<int>(std::count_if(symbols.begin(), symbols.end(), [](const Symbol& symbol) {
             return symbol.confidence >= kSureSyllable && IsHangulSyllable(symbol.text);
         }));
     if (latin_) {
         PixPtr ink(pixThresholdToBinary(crop.get(), kInk));
-        if (IsOn(Rule::kEnglishRuns)) {
-            ReadRunsAsLatin(crop.get(), ink.get(), 300, symbols);
-            Traced(RuleName(Rule::kEnglishRuns), symbols);
-        }
-        if (IsOn(Rule::kEnglishLine)) {
-            ReadLineAsLatin(crop.get(), 300, symbols);
-            Traced(RuleName(Rule::kEnglishLine), symbols);
-        }
-        if (IsOn(Rule::kSwallowedWords)) {
-            ReadSwallowedWords(crop.get(), ink.get(), 300, symbols);
-            Traced(RuleName(Rule::kSwallowedWords), symbols);
-        }
-        if (IsOn(Rule::kUnreadInk)) {
-            ReadUnreadInk(crop.get(), ink.get(), 300, symbols);
-            Traced(RuleName(Rule::kUnreadInk), symbols);
-        }
+        pass(Rule::kEnglishRuns, [&] { ReadRunsAsLatin(crop.get(), ink.get(), 300, symbols); });
+        pass(Rule::kEnglishLine, [&] { ReadLineAsLatin(crop.get(), 300, symbols); });
+        pass(Rule::kSwallowedWords,
+             [&] { ReadSwallowedWords(crop.get(), ink.get(), 300, symbols); });
+        pass(Rule::kUnreadInk, [&] { ReadUnreadInk(crop.get(), ink.get(), 300, symbols); });
     }
     for (Symbol& symbol : symbols) {
         symbol.startsParagraph = false;
