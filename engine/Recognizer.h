@@ -93,10 +93,9 @@ class Recognizer {
     // The second readings of the line `image` with the English model, in
     // this order: the runs of Latin letters and the words in doubt alone,
     // then each word with a Latin part among the words beside it (read for
-    // that part), then the Latin
-    // words the Hangul model left out before a particle, then those it
-    // left out altogether (each put in where it stands, so `symbols` may
-    // grow). `ink` is the line in black and white, the heights and columns
+    // that part), then the Latin words the Hangul model left out before a
+    // particle, then those it left out altogether (each put in where it
+    // stands, so `symbols` may grow). `ink` is the line in black and white, the heights and columns
     // they measure (none when it could not be made): a word read alone, or
     // put in, whose ink stays below the syllables' top is put in lower case.
     // Hanja in parentheses after a word ("대한민국(大韓民國)"), which the

@@ -103,27 +103,29 @@ struct LatinPart {
 };
 std::vector<LatinPart> LatinParts(const std::vector<Symbol>& symbols);
 
-// Puts the English reading of the line, `english` (of the stretches around
-// the parts at least), in place of each part: the English characters whose
-// centres lie in the part's place, widened by `slack` pixels (to the first Hangul syllable's edge
-// after a part that begins a word) and never past half way to a neighbouring word. A part is
-// replaced only when those characters are all ASCII (dashes before a letter made hyphens) and, for
-// a whole word, the English model is fairly sure of the words they belong to (less sure will do for
-// letters where the Hangul model was lost: no confidence in the word and a reading with marks,
-// characters beyond ASCII or digits without letters) and those words lie mostly over Latin parts;
-// the confidence of a part's words says nothing, since they hold the English model's reading of the
-// Hangul ending too. The ending's syllables go with the part, from the first on, while the English
-// model reads letters there on the same word and either the Hangul model doubts the syllable and
-// the English model is sure of the word
-// ("--rob아" for "--robot") or the English model is all but certain of two
-// or more lower-case letters there ("ro아" for "root"). Digits stay unless
-// the English model is sure they are a word of letters: the Hangul model
-// reads digits well ("3번째"), and the English model takes a lone digit for
-// a letter. A word of one character, a mark beyond ASCII or a digit, is the
-// one letter the English model is quite sure of there, whatever its word
-// ("》" for "y", "9" for "p"), unless a digit looks like that letter. A
-// part the English model read alone (`latinConfidence`) keeps that reading
-// where the line's is the same word with letters left out and less sure.
+// Puts the English reading of the line, `english` (of the stretches around the
+// parts at least), in place of each part: the English characters whose centres
+// lie in the part's place, widened by `slack` pixels (to the first Hangul
+// syllable's edge after a part that begins a word) and never past half way to a
+// neighbouring word. A part is replaced only when those characters are all
+// ASCII (dashes before a letter made hyphens) and, for a whole word, the
+// English model is fairly sure of the words they belong to (less sure will do
+// for letters where the Hangul model was lost: no confidence in the word and a
+// reading with marks, characters beyond ASCII or digits without letters) and
+// those words lie mostly over Latin parts; the confidence of a part's words
+// says nothing, since they hold the English model's reading of the Hangul
+// ending too. The ending's syllables go with the part, from the first on, while
+// the English model reads letters there on the same word and either the Hangul
+// model doubts the syllable and the English model is sure of the word ("--rob아"
+// for "--robot") or the English model is all but certain of two or more
+// lower-case letters there ("ro아" for "root"). Digits stay unless the English
+// model is sure they are a word of letters: the Hangul model reads digits well
+// ("3번째"), and the English model takes a lone digit for a letter. A word of one
+// character, a mark beyond ASCII or a digit, is the one letter the English
+// model is quite sure of there, whatever its word ("》" for "y", "9" for "p"),
+// unless a digit looks like that letter. A part the English model read alone
+// (`latinConfidence`) keeps that reading where the line's is the same word with
+// letters left out and less sure.
 void TakeLatinParts(std::vector<Symbol>& symbols, const std::vector<LatinPart>& parts,
                     const std::vector<Symbol>& english, int slack);
 
