@@ -1,10 +1,9 @@
 #include "engine/Trace.h"
 
 #include <leptonica/allheaders.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/ImageInput.h"
 
@@ -15,7 +14,9 @@ std::unique_ptr<Trace> Trace::FromEnvironment() {
     if (folder == nullptr || *folder == '\0') {
         return nullptr;
     }
-    if (::mkdir(folder, 0777) != 0 && errno != EEXIST) {
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (error) {
         return nullptr;
     }
     const std::string path = std::string(folder) + "/lines.tsv";
