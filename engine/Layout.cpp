@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <optional>
 
@@ -49,6 +50,55 @@ bool Inside(const Box& inner, const Box& outer) {
            inner.bottom <= outer.bottom;
 }
 
+// A frame drawn round text (a box on a slide, a panel), or a table drawn
+// with rules: its box and those of its horizontal and vertical rules, in page
+// pixels. The text inside a frame is laid out on its own.
+struct Frame {
+    Box box;
+    std::vector<Box> across, down;
+    // Two rows of cells or more: three horizontal rules at least and two
+    // vertical ones.
+    bool IsTable() const { return across.size() >= 3 && down.size() >= 2; }
+};
+
+// The boxes of the runs of at least `width` x `height` of ink in `part`,
+// whose place on the page is `at`.
+std::vector<Box> Strokes(Pix* part, const Box& at, int width, int height) {
+    std::vector<Box> found;
+    PixPtr opened(pixOpenBrick(nullptr, part, width, height));
+    Boxa* boxa = opened ? pixConnCompBB(opened.get(), 8) : nullptr;
+    if (boxa == nullptr) {
+        return found;
+    }
+    for (int i = 0; i < boxaGetCount(boxa); ++i) {
+        l_int32 x, y, w, h;
+        boxaGetBoxGeometry(boxa, i, &x, &y, &w, &h);
+        found.push_back({at.left + x, at.top + y, at.left + x + w, at.top + y + h});
+    }
+    boxaDestroy(&boxa);
+    return found;
+}
+
+// The frame that the rules `part` at `at` draw: its rules are at least as
+// long as a cell is narrow or low (a character's height `h` or two).
+Frame FrameOf(Pix* part, const Box& at, int h) {
+    return {at, Strokes(part, at, 2 * h, 1), Strokes(part, at, 1, h)};
+}
+
+// The indexes of the places `at` (the tops of horizontal rules, the lefts of
+// vertical ones) that `near` pixels or fewer part taken as one: a rule drawn
+// two pixels thick, or a little aslant, is one row's or column's edge.
+std::vector<int> Edges(std::vector<int> at, int near) {
+    std::sort(at.begin(), at.end());
+    std::vector<int> edges;
+    for (int x : at) {
+        if (edges.empty() || x - edges.back() > near) {
+            edges.push_back(x);
+        }
+    }
+    return edges;
+}
+
 // A band: a stretch of rows holding ink, white rows above and below it.
 struct Band {
     int top = 0, bottom = 0;
@@ -57,8 +107,12 @@ struct Band {
 
 class Analyser {
   public:
-    Analyser(std::vector<Component> components, int charHeight)
-        : parts_(std::move(components)), h_(std::max(charHeight, 4)) {
+    Analyser(std::vector<Component> components, std::vector<Frame> frames, std::vector<Box> rules,
+             int charHeight)
+        : parts_(std::move(components)),
+          frames_(std::move(frames)),
+          rules_(std::move(rules)),
+          h_(std::max(charHeight, 4)) {
         for (size_t i = 0; i < parts_.size(); ++i) {
             const Box& b = parts_[i].box;
             if (!parts_[i].significant && std::max(Width(b), Height(b)) * 8 >= h_) {
@@ -71,13 +125,28 @@ class Analyser {
     }
 
     std::vector<Region> Regions() {
-        std::vector<int> all;
+        // Each component belongs to the innermost frame round it, if any.
+        std::vector<int> rest;
+        std::vector<std::vector<int>> inside(frames_.size());
+        auto area = [](const Box& b) { return static_cast<long>(Width(b)) * Height(b); };
         for (size_t i = 0; i < parts_.size(); ++i) {
-            if (parts_[i].significant) {
-                all.push_back(static_cast<int>(i));
+            if (!parts_[i].significant) {
+                continue;
             }
+            const Box& b = parts_[i].box;
+            std::optional<size_t> innermost;
+            for (size_t f = 0; f < frames_.size(); ++f) {
+                if (Inside(b, frames_[f].box) &&
+                    (!innermost || area(frames_[f].box) < area(frames_[*innermost].box))) {
+                    innermost = f;
+                }
+            }
+            (innermost ? inside[*innermost] : rest).push_back(static_cast<int>(i));
         }
-        Split(all, 0);
+        Split(rest, 0);
+        for (size_t f : FramesInReadingOrder()) {
+            PlaceFrame(frames_[f], inside[f]);
+        }
         AttachSmall();
         FindForeign();
         return std::move(regions_);
@@ -174,6 +243,23 @@ class Analyser {
             const Box& b = parts_[static_cast<size_t>(*mark)].box;
             if (b.bottom > band.top) {
                 cover(b);
+            }
+        }
+        // The blank between two words of a heading set large is as wide as
+        // a gutter beside text of the page's size: in a line of large type,
+        // white narrower than its gutter would be is covered too.
+        const int size = HeightOf(band.members);
+        if (size * 2 > h_ * 3) {
+            const int blank = size * 6 / 5;
+            for (size_t x = 0, last = covered.size(); x < covered.size(); ++x) {
+                if (!covered[x]) {
+                    continue;
+                }
+                if (last < x && x - last <= static_cast<size_t>(blank)) {
+                    std::fill(covered.begin() + static_cast<long>(last),
+                              covered.begin() + static_cast<long>(x), 1);
+                }
+                last = x + 1;
             }
         }
         return covered;
@@ -330,6 +416,178 @@ class Analyser {
         return members;
     }
 
+    // The region of a ruled table read row by row: each of `members` belongs
+    // to the cell between the nearest horizontal rule above its centre and
+    // the nearest vertical rule left of it (a cell merged over two rows has
+    // no rule between them, and so belongs to the first). A cell's lines
+    // are read top to bottom, and every line of a row after its first is
+    // joined to it.
+    Region TableRegion(const Frame& table, const std::vector<int>& members) {
+        std::vector<int> tops, lefts;
+        for (const Box& rule : table.across) {
+            tops.push_back(rule.top);
+        }
+        for (const Box& rule : table.down) {
+            lefts.push_back(rule.left);
+        }
+        const std::vector<int> rows = Edges(tops, h_ / 2), columns = Edges(lefts, h_ / 2);
+        auto edgeOf = [this](const std::vector<int>& edges, int at) {
+            const auto it = std::lower_bound(edges.begin(), edges.end(), at - h_ / 2);
+            return static_cast<int>(it - edges.begin());
+        };
+        std::map<std::pair<int, int>, std::vector<int>> cells;
+        for (int i : members) {
+            const Box& b = parts_[static_cast<size_t>(i)].box;
+            const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+            int row = -1, column = -1;
+            for (const Box& rule : table.across) {
+                if (rule.left <= cx && cx < rule.right && rule.bottom <= cy) {
+                    row = std::max(row, edgeOf(rows, rule.top));
+                }
+            }
+            for (const Box& rule : table.down) {
+                if (rule.top <= cy && cy < rule.bottom && rule.right <= cx) {
+                    column = std::max(column, edgeOf(columns, rule.left));
+                }
+            }
+            cells[{row, column}].push_back(i);
+        }
+        Region region;
+        int row = std::numeric_limits<int>::min();
+        for (const auto& [cell, inside] : cells) {
+            for (Line& line : LinesOf(ChainsOf(Bands(inside)))) {
+                line.joined = cell.first == row;
+                row = cell.first;
+                region.lines.push_back(std::move(line));
+            }
+        }
+        return region;
+    }
+
+    // The frames top to bottom, those side by side (sharing half the lower
+    // one's rows) left to right.
+    std::vector<size_t> FramesInReadingOrder() const {
+        std::vector<size_t> order(frames_.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return frames_[a].box.top < frames_[b].box.top; });
+        for (size_t k = 1; k < order.size(); ++k) {
+            for (size_t j = k; j > 0; --j) {
+                const Box& upper = frames_[order[j - 1]].box;
+                const Box& lower = frames_[order[j]].box;
+                const int shared = std::min(upper.bottom, lower.bottom) - lower.top;
+                if (shared * 2 < Height(lower) || lower.left >= upper.left) {
+                    break;
+                }
+                std::swap(order[j - 1], order[j]);
+            }
+        }
+        return order;
+    }
+
+    // Puts the regions of the text inside `frame` among the others, before
+    // the first region below its top that stands under it: a table's read row
+    // by row, any other frame's laid out as a page of its own.
+    void PlaceFrame(const Frame& frame, const std::vector<int>& members) {
+        if (members.empty()) {
+            return;
+        }
+        std::vector<Region> found;
+        if (frame.IsTable()) {
+            found.push_back(TableRegion(frame, members));
+        } else {
+            std::swap(found, regions_);
+            Split(members, 0);
+            std::swap(found, regions_);
+        }
+        const auto below = std::find_if(regions_.begin(), regions_.end(), [&](const Region& r) {
+            const Box& first = r.lines.front().box;
+            return first.top >= frame.box.top && ShareColumns(first, frame.box, 4);
+        });
+        regions_.insert(below, std::make_move_iterator(found.begin()),
+                        std::make_move_iterator(found.end()));
+    }
+
+    // Whether the text on the two sides of a gutter, `left` and `right`,
+    // stands in rows: four lines of five or more on each side share their
+    // top and bottom with one on the other, give or take a third of a
+    // character, one side is a column of short entries (at most half as wide
+    // as the other, or set flush right, as prices and amounts are), and the
+    // two are not both columns of prose. Two columns of prose set in one
+    // type share their lines as well, and so do two lists side by side (a
+    // slide's two boxes of points); what tells them from a list of items and
+    // prices, or of labels and answers, is that most lines of a column of
+    // prose fill it, and that labels, quantities and prices are short or
+    // flush right.
+    bool StandInRows(const std::vector<int>& left, const std::vector<int>& right) const {
+        const std::vector<Band> a = Bands(left), b = Bands(right);
+        if (a.size() < 2 || b.size() < 2 || (IsProse(a, left) && IsProse(b, right))) {
+            return false;
+        }
+        const int wa = Width(Extent(left)), wb = Width(Extent(right));
+        if (2 * std::min(wa, wb) > std::max(wa, wb) && !IsFlushRight(a, left) &&
+            !IsFlushRight(b, right)) {
+            return false;
+        }
+        size_t pairs = 0;
+        for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+            if (std::abs(a[i].top - b[j].top) * 3 <= h_ &&
+                std::abs(a[i].bottom - b[j].bottom) * 3 <= h_) {
+                ++pairs, ++i, ++j;
+            } else if (a[i].top < b[j].top) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+        return pairs * 5 >= a.size() * 4 && pairs * 5 >= b.size() * 4;
+    }
+
+    // Whether the bands `bands` of the components `members` are a column of
+    // prose: at least ten characters wide, and half of its lines fill three
+    // quarters of its width or more.
+    bool IsProse(const std::vector<Band>& bands, const std::vector<int>& members) const {
+        const int width = Width(Extent(members));
+        if (width < 10 * h_) {
+            return false;
+        }
+        const auto full = std::count_if(bands.begin(), bands.end(), [&](const Band& band) {
+            return Width(Extent(band.members)) * 4 >= width * 3;
+        });
+        return static_cast<size_t>(full) * 2 >= bands.size();
+    }
+
+    // Whether four of five lines or more of the bands `bands` of `members`
+    // end at one place, give or take half a character: a column of figures
+    // set flush right (or a column of prose set justified, which IsProse
+    // tells apart).
+    bool IsFlushRight(const std::vector<Band>& bands, const std::vector<int>& members) const {
+        const int right = Extent(members).right;
+        const auto flush = std::count_if(bands.begin(), bands.end(), [&](const Band& band) {
+            return (right - Extent(band.members).right) * 2 <= h_;
+        });
+        return static_cast<size_t>(flush) * 5 >= bands.size() * 4;
+    }
+
+    // A horizontal rule across half the block `extent` or more, between two
+    // of its bands (a page's header or footer ruled off from its columns):
+    // the index of the first band under it, or nothing. The text above and
+    // below a rule is laid out apart.
+    std::optional<size_t> RuleBetween(const std::vector<Band>& bands, const Box& extent) const {
+        for (const Box& rule : rules_) {
+            if (Width(rule) * 2 < Width(extent) || !ShareColumns(rule, extent, 2) ||
+                rule.top < extent.top || rule.bottom > extent.bottom) {
+                continue;
+            }
+            for (size_t b = 1; b < bands.size(); ++b) {
+                if (bands[b - 1].bottom <= rule.top && rule.bottom <= bands[b].top) {
+                    return b;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
     void Split(const std::vector<int>& members, int depth) {
         if (members.empty()) {
             return;
@@ -337,11 +595,20 @@ class Analyser {
         const Box extent = Extent(members);
         const std::vector<Band> bands = Bands(members);
         if (depth < kMaxDepth) {
+            if (const std::optional<size_t> below = RuleBetween(bands, extent)) {
+                Split(MembersOf(bands, 0, *below), depth + 1);
+                Split(MembersOf(bands, *below, bands.size()), depth + 1);
+                return;
+            }
             if (const std::optional<int> cut = FullGutter(bands, extent)) {
                 std::vector<int> left, right;
                 for (int i : members) {
                     const Box& b = parts_[static_cast<size_t>(i)].box;
                     ((b.left + b.right) / 2 < *cut ? left : right).push_back(i);
+                }
+                if (StandInRows(left, right)) {
+                    Column(bands);
+                    return;
                 }
                 Split(left, depth + 1);
                 Split(right, depth + 1);
@@ -513,15 +780,25 @@ class Analyser {
         return chains;
     }
 
-    // A single column: its lines top to bottom, in regions parted by wide
-    // white gaps. A band as high as one line is that line. One less than
+    // The column half way across the chains: where lines are compared.
+    static double Middle(const std::vector<Chain>& chains) {
+        int left = std::numeric_limits<int>::max(), right = 0;
+        for (const Chain& chain : chains) {
+            left = std::min(left, chain.left);
+            right = std::max(right, chain.right);
+        }
+        return (left + right) / 2.0;
+    }
+
+    // The lines of the bands `bands`, as chains of components sorted top
+    // to bottom. A band as high as one line is that line. One less than
     // two characters high cannot hold two lines either: it is one line whose
     // characters stand at varying heights (a handwriting face, whose jamo
     // wander above and below the line), and its slope is fitted over all of
     // it, as following it piece by piece would break it into fragments
     // slanting every way. A higher band holds lines that slant (a
     // photographed page) or touch, and they are followed one by one.
-    void Column(const std::vector<Band>& bands) {
+    std::vector<Chain> ChainsOf(const std::vector<Band>& bands) {
         std::vector<Chain> chains;
         for (const Band& band : bands) {
             const int height = band.bottom - band.top;
@@ -557,15 +834,14 @@ class Analyser {
             }
         }
         chains = std::move(kept);
-        int left = std::numeric_limits<int>::max(), right = 0;
-        for (const Chain& chain : chains) {
-            left = std::min(left, chain.left);
-            right = std::max(right, chain.right);
-        }
-        const double middle = (left + right) / 2.0;
+        const double middle = Middle(chains);
         std::stable_sort(chains.begin(), chains.end(), [&](const Chain& a, const Chain& b) {
             return a.YAt(middle) < b.YAt(middle);
         });
+        return chains;
+    }
+
+    std::vector<Line> LinesOf(const std::vector<Chain>& chains) const {
         std::vector<Line> lines;
         for (const Chain& chain : chains) {
             Line line;
@@ -577,6 +853,15 @@ class Analyser {
             }
             lines.push_back(std::move(line));
         }
+        return lines;
+    }
+
+    // A single column: its lines top to bottom, in regions parted by wide
+    // white gaps.
+    void Column(const std::vector<Band>& bands) {
+        std::vector<Chain> chains = ChainsOf(bands);
+        const double middle = Middle(chains);
+        std::vector<Line> lines = LinesOf(chains);
         // How far each line lies below the one above, in hundredths of the
         // taller one's character height.
         std::vector<Gap> gaps;
@@ -723,6 +1008,8 @@ class Analyser {
     }
 
     std::vector<Component> parts_;
+    std::vector<Frame> frames_;
+    std::vector<Box> rules_;  // the horizontal rules
     int h_;
     std::vector<int> marks_;  // the small ink that is no speck, by its top
     std::vector<Region> regions_;
@@ -742,6 +1029,8 @@ PageLayout FindLayout(Pix* binary, int charHeight) {
     const int count = boxaGetCount(boxa);
     std::vector<Component> components;
     std::vector<Box> pictures;
+    std::vector<Frame> frames;
+    std::vector<Box> rules;
     std::vector<char> text(static_cast<size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
         l_int32 x, y, w, ht;
@@ -751,17 +1040,22 @@ PageLayout FindLayout(Pix* binary, int charHeight) {
         // upright stroke of a title's syllable ("ㅣ" of a 40-pt "기").
         const bool rule = (w >= 4 * h && w >= 10 * ht) || (ht >= 6 * h && ht >= 12 * w);
         const bool large = (w > 5 * h && ht > 3 * h) || (ht > 5 * h && w > 3 * h);
+        if (rule && w > ht) {
+            rules.push_back(box);
+        }
         if (rule || large) {
             Pix* part = pixaGetPix(pixa, i, L_CLONE);
             pixRasterop(layout.nonText.get(), x, y, w, ht, PIX_SRC | PIX_DST, part, 0, 0);
             l_int32 ink = 0;
             pixCountPixels(part, &ink, nullptr);
-            pixDestroy(&part);
             // A solid picture's inner specks are part of it; a frame's or a
             // table's inner components are text.
             if (large && ink * 4 > w * ht) {
                 pictures.push_back(box);
+            } else if (large) {
+                frames.push_back(FrameOf(part, box, h));
             }
+            pixDestroy(&part);
             continue;
         }
         text[static_cast<size_t>(i)] = 1;
@@ -787,7 +1081,8 @@ PageLayout FindLayout(Pix* binary, int charHeight) {
     }
     boxaDestroy(&boxa);
     pixaDestroy(&pixa);
-    layout.regions = Analyser(std::move(components), h).Regions();
+    layout.regions =
+        Analyser(std::move(components), std::move(frames), std::move(rules), h).Regions();
     return layout;
 }
 

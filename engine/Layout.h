@@ -9,10 +9,17 @@
 // left, then right; a gutter that most of the block's bands of text keep,
 // crossed only by a few (a heading over two columns, a footnote under them),
 // cuts those crossing bands off above and below. Either needs several
-// different lines beside it: copies of one line prove no column. A block
+// different lines beside it: copies of one line prove no column, and text
+// whose lines on both sides of the gutter stand in rows (an item and its
+// price, a label and its answer) is read row by row, not as columns. A block
 // with no gutter is a single column: its lines are followed from component
 // to component along their own slope, read top to bottom, and a wide white
 // gap between two of them starts a new region.
+//
+// A table drawn with rules is read from its rules instead: each component
+// belongs to the cell whose rules lie above and left of it, and the table
+// is read row by row, each row one line of text with its cells from left to
+// right, a cell merged over several rows in the first of them.
 #pragma once
 
 #include <vector>
@@ -28,6 +35,9 @@ struct Line {
     std::vector<Box> foreign;  // those of other lines that reach into its box
     int height = 0;            // its characters' typical height, in pixels
     double slope = 0;          // how far it falls per pixel to the right
+    // Read on the same line of the text as the line before, after a blank:
+    // a further cell of a table's row.
+    bool joined = false;
 };
 
 // Lines that fall or rise by more than this per pixel (half a degree) are

@@ -207,7 +207,10 @@ std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed,
             if (line.empty() || !HasLetterOrDigit(line)) {
                 continue;
             }
-            if (!started && !text.empty()) {
+            // A table's further cells go on their row's line.
+            if (started && region.lines[k].joined) {
+                text.back() = ' ';
+            } else if (!started && !text.empty()) {
                 text += '\n';
             }
             started = true;

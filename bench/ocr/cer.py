@@ -1,6 +1,7 @@
 """Character error rate with white space ignored."""
 
 import re
+from collections import Counter
 
 _SPACE = re.compile(r"\s+")
 
@@ -27,3 +28,11 @@ def errors(reference, hypothesis):
     """(edit distance, reference length) with white space removed from both."""
     ref, hyp = squeeze(reference), squeeze(hypothesis)
     return distance(ref, hyp), len(ref)
+
+
+def bag_errors(reference, hypothesis):
+    """(edits, reference length) when the order of the characters is ignored:
+    the characters missing or extra, a wrong one counted once, as the larger
+    of the two."""
+    ref, hyp = Counter(squeeze(reference)), Counter(squeeze(hypothesis))
+    return max(sum((ref - hyp).values()), sum((hyp - ref).values())), sum(ref.values())

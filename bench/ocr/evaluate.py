@@ -4,7 +4,7 @@
 Usage: evaluate.py PAGES_DIR ENGINE_LIBRARY OCR_RUN [--skip-tesseract]
                    [--without NAME[,NAME] | --without each]
 
-PAGES_DIR holds the pages of render_pages.py. The engine runs in one process
+PAGES_DIR holds the pages of render_pages.py or render_documents.py. The engine runs in one process
 per kind of page (its first call is the cold one, the others warm). The
 tesseract command runs on every page with each setting of SETTINGS: its
 defaults (-l kor), and the others, of which the best for each kind is
@@ -34,10 +34,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cer  # noqa: E402
+from render_documents import KINDS as DOCUMENT_KINDS  # noqa: E402
 from render_pages import FACE_KINDS, KINDS, PAGE_KINDS, SIZE_KINDS  # noqa: E402
 
-# Every kind the page drawer makes, the Hanja set's one included.
-ALL_KINDS = KINDS + PAGE_KINDS + SIZE_KINDS + FACE_KINDS + ["hanja"]
+# Every kind the page and document drawers make, the Hanja set's one included.
+ALL_KINDS = KINDS + PAGE_KINDS + SIZE_KINDS + FACE_KINDS + ["hanja"] + DOCUMENT_KINDS
 
 DEFAULTS = "-l kor"
 TIMED = "-l Hangul --psm 6"
@@ -100,10 +101,10 @@ def throughput(engine_seconds, tesseract_seconds):
             f" | {engine / tesseract:.2f}")
 
 
-def rate(pairs):
+def rate(pairs, score=cer.errors):
     dist = total = 0
     for reference, hypothesis in pairs:
-        d, n = cer.errors(reference, hypothesis)
+        d, n = score(reference, hypothesis)
         dist += d
         total += n
     return 100.0 * dist / max(total, 1)
@@ -176,7 +177,7 @@ def main():
         return
     peer = not args.skip_tesseract
 
-    header = "| pages | n | engine CER"
+    header = "| pages | n | engine CER | order-free"
     if peer:
         header += f" | `tesseract {DEFAULTS}` CER | best tesseract setting | its CER"
     header += " | engine warm s/page"
@@ -192,7 +193,8 @@ def main():
         pairs = {"engine": list(zip(refs, [t for t, _ in engine]))}
         warm = warm_seconds(engine)
         warm_all.extend(warm)
-        row = f"| {kind} | {len(images)} | {rate(pairs['engine']):.2f}%"
+        row = (f"| {kind} | {len(images)} | {rate(pairs['engine']):.2f}%"
+               f" | {rate(pairs['engine'], cer.bag_errors):.2f}%")
         if peer:
             timed = [run_tesseract(TIMED, i, True) for i in images]
             pairs[TIMED] = list(zip(refs, [t for t, _ in timed]))
@@ -212,7 +214,8 @@ def main():
         if peer:
             row += throughput(sum(warm) / len(warm), sum(s for _, s in timed) / len(timed))
         print(row + " |", flush=True)
-    row = f"| all | {len(totals['engine'])} | {rate(totals['engine']):.2f}%"
+    row = (f"| all | {len(totals['engine'])} | {rate(totals['engine']):.2f}%"
+           f" | {rate(totals['engine'], cer.bag_errors):.2f}%")
     if peer:
         rates = {s: rate(totals[s]) for s in SETTINGS}
         best = min(SETTINGS, key=lambda s: rates[s])

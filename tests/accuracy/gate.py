@@ -18,6 +18,7 @@ commit.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -32,13 +33,15 @@ FIGURES = os.path.join(HERE, "figures.tsv")
 
 # The message catalogs' sentences on the bench's kinds, the manuals' prose on
 # the page kinds the engine was tuned on, the Qt libraries' messages (a
-# source no rule was made on) in the faces no other set uses, and prose with
-# Hanja in parentheses in the faces that hold Hanja.
+# source no rule was made on) in the faces no other set uses, prose with
+# Hanja in parentheses in the faces that hold Hanja, and tables, receipts,
+# forms, web pages and slides drawn by the browser with the Qt messages.
 GROUPS = {
     "bench": {"set": "bench", "text": "messages.txt", "pages": 4, "seed": 4101},
     "pages": {"set": "pages", "text": "manuals.txt", "pages": 3, "seed": 4102},
     "faces": {"set": "faces", "text": "qt.txt", "pages": 4, "seed": 4103},
     "hanja": {"set": "hanja", "text": "hanja.txt", "pages": 4, "seed": 4104},
+    "documents": {"set": None, "text": "qt.txt", "pages": 2, "seed": 4105},
 }
 
 # Runs on one machine give the same text; the tolerance covers what another
@@ -58,10 +61,10 @@ def missing_fonts():
 
 def draw(group, folder):
     spec = GROUPS[group]
-    subprocess.run([sys.executable, os.path.join(BENCH, "render_pages.py"), folder,
-                    "--set", spec["set"], "--pages", str(spec["pages"]),
-                    "--seed", str(spec["seed"]),
-                    "--text", os.path.join(HERE, "text", spec["text"])],
+    drawer = ["render_pages.py", "--set", spec["set"]] if spec["set"] else ["render_documents.py"]
+    subprocess.run([sys.executable, os.path.join(BENCH, drawer[0]), folder] + drawer[1:]
+                   + ["--pages", str(spec["pages"]), "--seed", str(spec["seed"]),
+                      "--text", os.path.join(HERE, "text", spec["text"])],
                    check=True, stdout=subprocess.DEVNULL)
 
 
@@ -127,6 +130,9 @@ def main():
     parser.add_argument("batch")
     parser.add_argument("--update", action="store_true")
     args = parser.parse_args()
+    if GROUPS[args.group]["set"] is None and shutil.which("chromium") is None:
+        print("the gate's documents are drawn by chromium (bash scripts/deps installs it)")
+        return 2
     missing = missing_fonts()
     if missing:
         print("the gate's pages need these fonts (bash scripts/deps installs them):", *missing,

@@ -131,6 +131,10 @@ void WriteDrawnPage(const std::string& path, const DrawnPage& page) {
     QImage image(page.width, page.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(page.width / 2.0, page.height / 2.0);
+    painter.rotate(page.degrees);
+    painter.translate(-page.width / 2.0, -page.height / 2.0);
     for (const Fill& fill : page.fills) {
         painter.fillRect(fill.left, fill.top, fill.width, fill.height, QColor(QRgb(fill.rgb)));
     }

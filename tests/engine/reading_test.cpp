@@ -173,6 +173,108 @@ TEST(EngineReading, TwoColumnsAreReadLeftColumnFirst) {
     EXPECT_LT(CharacterErrorRate(Joined({heading, left, right}), text), 0.04) << text;
 }
 
+// A table drawn with rules and scanned a degree askew, one cell merged over
+// two rows: read row by row, each row one line with its cells from left to
+// right, the merged cell on its first row, the rules not read.
+TEST(EngineReading, ARuledTableScannedAskewIsReadRowByRow) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> rows = {
+        {"번호", "성명", "부서", "비고"},  {"1", "김민서", "총무팀", "출장 중"},
+        {"2", "이도현", "인사팀", "휴가"}, {"3", "박지우", "재무팀", "교육 이수"},
+        {"4", "최예린", "", "신규 채용"},  {"5", "정하준", "영업팀", "완료"}};
+    const int lefts[] = {200, 420, 900, 1380}, right = 2200, top = 500, height = 110;
+    DrawnPage page;
+    page.degrees = 1;
+    const int bottom = top + static_cast<int>(rows.size()) * height;
+    for (size_t r = 0; r <= rows.size(); ++r) {
+        const int y = top + static_cast<int>(r) * height;
+        // The third column's cells of the fourth and fifth rows are one.
+        if (r == 4) {
+            page.fills.push_back({lefts[0], y, lefts[2] - lefts[0], 3, 0});
+            page.fills.push_back({lefts[3], y, right - lefts[3], 3, 0});
+        } else {
+            page.fills.push_back({lefts[0], y, right - lefts[0] + 3, 3, 0});
+        }
+    }
+    for (int x : {lefts[0], lefts[1], lefts[2], lefts[3], right}) {
+        page.fills.push_back({x, top, 3, bottom - top + 3, 0});
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            if (rows[r][c].empty()) {
+                continue;
+            }
+            const int merged = r == 3 && c == 2 ? height / 2 : 0;
+            page.blocks.push_back({{rows[r][c]},
+                                   lefts[c] + 30,
+                                   top + static_cast<int>(r) * height + 35 + merged,
+                                   40});
+        }
+    }
+    testimages::WriteDrawnPage(dir / "table.png", page);
+    const std::string text = Read(dir / "table.png");
+    std::vector<std::string> lines;
+    for (const auto& row : rows) {
+        std::string line;
+        for (const std::string& cell : row) {
+            line += cell.empty() ? "" : cell + " ";
+        }
+        lines.push_back(line);
+    }
+    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.04) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(rows.size())) << text;
+}
+
+// Text on both sides of a wide gap, line for line at the same heights: a
+// receipt's items and prices and a form's labels and answers are read row
+// by row; a slide's two lists of points side by side, each as wide as the
+// other, stay two columns.
+TEST(EngineReading, EntriesSideBySideAreReadAsRowsOnlyWhereTheyPair) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> left, right;
+        int rightAt;
+        bool rows;
+    };
+    const std::vector<Case> cases = {
+        {"receipt",
+         {"유기농 우유", "통밀 식빵", "아메리카노 두 잔", "계란 한 판", "생수", "합계"},
+         {"1개 13,200원", "2개 14,500원", "2개 19,000원", "1개 17,800원", "3개 11,100원",
+          "75,600원"},
+         1500,
+         true},
+        {"form",
+         {"신청인 성명", "휴대 전화 번호", "우편물 받을 주소", "소속 부서 이름", "교육 신청 사유"},
+         {"김민서", "010-2345-6789", "서울특별시 종로구 세종대로 12", "총무팀",
+          "업무에 필요한 교육을 받으려고 합니다"},
+         900,
+         true},
+        {"slide",
+         {"화면을 크게 보여 줍니다", "글자를 빠르게 읽습니다", "결과를 파일로 남깁니다",
+          "여러 쪽을 한꺼번에 읽습니다"},
+         {"설치가 간단합니다", "설정을 바꿀 수 있습니다", "도움말이 들어 있습니다",
+          "오류를 기록으로 남깁니다"},
+         1300,
+         false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        DrawnPage page;
+        page.blocks = {{c.left, 200, 400, 40, 1.8}, {c.right, c.rightAt, 400, 40, 1.8}};
+        testimages::WriteDrawnPage(dir / "page.png", page);
+        const std::string text = Read(dir / "page.png");
+        std::string expected;
+        if (c.rows) {
+            for (size_t k = 0; k < c.left.size(); ++k) {
+                expected += c.left[k] + " " + c.right[k] + "\n";
+            }
+        } else {
+            expected = Joined({c.left, c.right});
+        }
+        EXPECT_LT(CharacterErrorRate(expected, text), 0.05) << c.what << "\n" << text;
+    }
+}
+
 // A slide: a light title bar with dark text, a dark body with light text,
 // and an orange box with white text.
 TEST(EngineReading, LightTextOnDarkAndColouredBackgroundsIsRead) {
