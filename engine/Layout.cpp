@@ -521,12 +521,12 @@ class Analyser {
     // flush right.
     bool StandInRows(const std::vector<int>& left, const std::vector<int>& right) const {
         const std::vector<Band> a = Bands(left), b = Bands(right);
-        if (a.size() < 2 || b.size() < 2 || (IsProse(a, left) && IsProse(b, right))) {
+        const Box ea = Extent(left), eb = Extent(right);
+        if (a.size() < 2 || b.size() < 2 || (IsProse(a, Width(ea)) && IsProse(b, Width(eb)))) {
             return false;
         }
-        const int wa = Width(Extent(left)), wb = Width(Extent(right));
-        if (2 * std::min(wa, wb) > std::max(wa, wb) && !IsFlushRight(a, left) &&
-            !IsFlushRight(b, right)) {
+        if (2 * std::min(Width(ea), Width(eb)) > std::max(Width(ea), Width(eb)) &&
+            !IsFlushRight(a, ea.right) && !IsFlushRight(b, eb.right)) {
             return false;
         }
         size_t pairs = 0;
@@ -543,11 +543,10 @@ class Analyser {
         return pairs * 5 >= a.size() * 4 && pairs * 5 >= b.size() * 4;
     }
 
-    // Whether the bands `bands` of the components `members` are a column of
-    // prose: at least ten characters wide, and half of its lines fill three
-    // quarters of its width or more.
-    bool IsProse(const std::vector<Band>& bands, const std::vector<int>& members) const {
-        const int width = Width(Extent(members));
+    // Whether the bands `bands`, `width` across, are a column of prose: at
+    // least ten characters wide, and half of its lines fill three quarters
+    // of its width or more.
+    bool IsProse(const std::vector<Band>& bands, int width) const {
         if (width < 10 * h_) {
             return false;
         }
@@ -557,12 +556,11 @@ class Analyser {
         return static_cast<size_t>(full) * 2 >= bands.size();
     }
 
-    // Whether four of five lines or more of the bands `bands` of `members`
-    // end at one place, give or take half a character: a column of figures
+    // Whether four of five lines or more of the bands `bands` end at their
+    // right edge `right`, give or take half a character: a column of figures
     // set flush right (or a column of prose set justified, which IsProse
     // tells apart).
-    bool IsFlushRight(const std::vector<Band>& bands, const std::vector<int>& members) const {
-        const int right = Extent(members).right;
+    bool IsFlushRight(const std::vector<Band>& bands, int right) const {
         const auto flush = std::count_if(bands.begin(), bands.end(), [&](const Band& band) {
             return (right - Extent(band.members).right) * 2 <= h_;
         });

@@ -202,18 +202,24 @@ std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed,
     size_t at = 0;
     for (const Region& region : layout.regions) {
         bool started = false;
+        // Whether a line of the current row of a table has been written: a
+        // row whose first cell read as nothing ("-") must not join the row
+        // above.
+        bool rowWritten = false;
         for (size_t k = 0; k < region.lines.size(); ++k, ++at) {
+            rowWritten = rowWritten && region.lines[k].joined;
             const std::string& line = jobs[at].text;
             if (line.empty() || !HasLetterOrDigit(line)) {
                 continue;
             }
             // A table's further cells go on their row's line.
-            if (started && region.lines[k].joined) {
+            if (rowWritten) {
                 text.back() = ' ';
             } else if (!started && !text.empty()) {
                 text += '\n';
             }
             started = true;
+            rowWritten = true;
             text += line;
             text += '\n';
         }

@@ -193,8 +193,9 @@ def render_form(rng, pool, face):
     truth.append(sentence)
     signed = date(rng)
     body.append(f"<p style='text-align:right;margin-top:30px'>{esc(signed)}</p>")
-    body.append(f"<p style='text-align:right'>신청인 {esc(person(rng))} (서명)</p>")
-    truth += [signed, body[-1][len("<p style='text-align:right'>"):-len("</p>")]]
+    signer = f"신청인 {person(rng)} (서명)"
+    body.append(f"<p style='text-align:right'>{esc(signer)}</p>")
+    truth += [signed, signer]
     style = ("body{padding:80px 70px}th,td{border:1px solid #222;padding:12px 10px;"
              "text-align:left}")
     return page(face, rng.randint(13, 16), "".join(body), style), truth, (827, 1169)
@@ -316,9 +317,7 @@ def main():
             document, truth, size = DRAW[kind](rng, pool, face)
             # Screens at 1x and 2x; paper at about 200 and 300 dpi; receipts
             # as a 203 dpi thermal printer prints them.
-            scale = {"web": [1, 2], "slide": [1, 1.5]}.get(kind, [2, 3])[n % 2]
-            if kind == "receipt":
-                scale = 2
+            scale = {"web": [1, 2], "slide": [1, 1.5], "receipt": [2, 2]}.get(kind, [2, 3])[n % 2]
             stem = os.path.join(args.out, f"{kind}-{n}")
             shoot(document, size, scale, stem + ".png")
             img = Image.open(stem + ".png").convert("RGB")
