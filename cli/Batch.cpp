@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,7 +16,10 @@
 #include <thread>
 
 #include "app/ResultBuffer.h"
+#include "engine/Document.h"
 #include "engine/KorvexOCR.h"
+#include "engine/Outputs.h"
+#include "engine/ResultText.h"
 #include "platform/codepage.h"
 #include "platform/lasterror.h"
 #include "platform/sharedfile.h"
@@ -39,7 +43,7 @@ bool Readable(const fs::path& path) {
 // The images and PDF documents of `folder` and its subfolders into `found`;
 // a folder that cannot be listed, or whose listing breaks off, into
 // `problems`, and the walk goes on with the rest.
-void CollectFolder(const fs::path& folder, std::vector<std::string>& found,
+void CollectFolder(const fs::path& folder, std::vector<fs::path>& found,
                    std::vector<Problem>& problems) {
     std::error_code error;
     fs::directory_iterator it(folder, error);
@@ -54,7 +58,7 @@ void CollectFolder(const fs::path& folder, std::vector<std::string>& found,
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
             subfolders.push_back(path);
         } else if (Readable(path) && it->is_regular_file(ignored)) {
-            found.push_back(path.string());
+            found.push_back(path);
         }
     }
     if (error) {
@@ -79,6 +83,27 @@ std::string ResultOf(const std::string& input) {
     return platform::ToAnsi(app::ResultFileOf(platform::FromAnsi(input)));
 }
 
+// The suffix of the result file of `format`.
+std::string SuffixOf(const std::string& format) {
+    return "." + format;
+}
+
+// Why no file can be made in `folder`, or "" when one can: the nearest
+// folder that exists must let this user write and enter it.
+std::string Unwritable(fs::path folder) {
+    std::error_code error;
+    while (!folder.empty() && !fs::exists(folder, error) && folder.parent_path() != folder) {
+        folder = folder.parent_path();
+    }
+    const std::string key = folder.empty() ? "." : folder.string();
+    if (fs::exists(key, error) && !fs::is_directory(key, error)) {
+        return key + " is not a folder";
+    }
+    return ::access(key.c_str(), W_OK | X_OK) == 0
+               ? std::string()
+               : std::error_code(errno, std::generic_category()).message();
+}
+
 // What the workers share with the command, in memory mapped into every
 // process: the next input to take; each input's outcome follows it.
 struct Shared {
@@ -87,73 +112,135 @@ struct Shared {
 
 }  // namespace
 
-std::vector<std::string> CollectInputs(const std::vector<std::string>& arguments,
-                                       std::vector<Problem>& problems) {
-    std::vector<std::string> candidates;
+std::vector<Input> CollectInputs(const std::vector<std::string>& arguments,
+                                 std::vector<Problem>& problems) {
+    std::vector<Input> candidates;
     for (const std::string& argument : arguments) {
         std::error_code error;
         const fs::file_status status = fs::status(argument, error);
         if (fs::is_directory(status)) {
-            std::vector<std::string> found;
+            std::vector<fs::path> found;
             CollectFolder(argument, found, problems);
             std::sort(found.begin(), found.end());
-            candidates.insert(candidates.end(), found.begin(), found.end());
+            for (const fs::path& path : found) {
+                candidates.push_back({path.string(), path.lexically_relative(argument).string()});
+            }
         } else if (fs::exists(status)) {
-            candidates.push_back(argument);
+            candidates.push_back({argument, fs::path(argument).filename().string()});
         } else {
             problems.push_back({argument, error ? error.message() : "no such file or folder"});
         }
     }
-    std::vector<std::string> inputs;
-    for (const std::string& candidate : candidates) {
-        const std::string reason = Unreadable(candidate);
+    // A file named twice, by the same name or another way to it, is read
+    // once: its results would otherwise be written twice at once.
+    std::set<std::string> seen;
+    std::vector<Input> inputs;
+    for (const Input& candidate : candidates) {
+        std::error_code error;
+        const fs::path canonical = fs::weakly_canonical(candidate.path, error);
+        if (!seen.insert(error ? candidate.path : canonical.string()).second) {
+            continue;
+        }
+        const std::string reason = Unreadable(candidate.path);
         if (reason.empty()) {
             inputs.push_back(candidate);
         } else {
-            problems.push_back({candidate, reason});
+            problems.push_back({candidate.path, reason});
         }
     }
     return inputs;
 }
 
-std::vector<std::string> WritableInputs(const std::vector<std::string>& inputs,
-                                        std::vector<Problem>& problems) {
-    const std::set<std::string> taken(inputs.begin(), inputs.end());
+std::vector<std::string> ResultsOf(const Input& input, const Options& options) {
+    const fs::path path(input.path);
+    // Where a result named `name` goes.
+    auto placed = [&](const fs::path& name) {
+        return options.outputFolder.empty()
+                   ? name
+                   : fs::path(options.outputFolder) / fs::path(input.relative).parent_path() /
+                         name.filename();
+    };
+    std::vector<std::string> names;
+    if (options.formats.empty()) {
+        if (!options.toStdout) {
+            names.push_back(placed(ResultOf(input.path)).string());
+        }
+        return names;
+    }
+    for (const std::string& format : options.formats) {
+        fs::path result = placed(fs::path(path).replace_extension(SuffixOf(format)));
+        if (result == path) {
+            result.replace_extension(".ocr" + SuffixOf(format));
+        }
+        names.push_back(result.string());
+    }
+    return names;
+}
+
+std::vector<Input> WritableInputs(const std::vector<Input>& inputs, const Options& options,
+                                  std::vector<Problem>& problems) {
+    std::set<std::string> taken;
+    for (const Input& input : inputs) {
+        taken.insert(input.path);
+    }
+    std::map<std::string, std::string> claimed;  // result -> the input that writes it
     std::map<std::string, std::string> folders;  // folder -> why it cannot be written
-    std::vector<std::string> writable;
-    for (const std::string& input : inputs) {
-        const std::string result = ResultOf(input);
-        std::error_code error;
-        const fs::file_status status = fs::symlink_status(result, error);
+    std::vector<Input> writable;
+    for (const Input& input : inputs) {
         std::string reason;
-        if (result == input) {
-            reason = "its result would replace the file itself (its name ends in \"txt\")";
-        } else if (taken.count(result) != 0) {
-            reason = "its result would replace the input " + result;
-        } else if (fs::is_symlink(status)) {
-            reason = "its result's name " + result + " is a symbolic link, not written through";
-        } else if (fs::exists(status) && !fs::is_regular_file(status)) {
-            reason = "its result's name " + result + " is taken by something other than a file";
-        } else {
-            const std::string folder = fs::path(result).parent_path().string();
-            const std::string key = folder.empty() ? "." : folder;
-            if (folders.count(key) == 0) {
-                folders[key] = ::access(key.c_str(), W_OK | X_OK) == 0
-                                   ? std::string()
-                                   : std::error_code(errno, std::generic_category()).message();
+        for (const std::string& result : ResultsOf(input, options)) {
+            std::error_code error;
+            const fs::file_status status = fs::symlink_status(result, error);
+            if (result == input.path) {
+                reason = "its result would replace the file itself (its name ends in \"txt\")";
+            } else if (taken.count(result) != 0) {
+                reason = "its result would replace the input " + result;
+            } else if (claimed.count(result) != 0) {
+                reason = "its result " + result + " would replace that of " + claimed[result];
+            } else if (fs::is_symlink(status)) {
+                reason = "its result's name " + result + " is a symbolic link, not written through";
+            } else if (fs::exists(status) && !fs::is_regular_file(status)) {
+                reason = "its result's name " + result + " is taken by something other than a file";
+            } else {
+                const std::string folder = fs::path(result).parent_path().string();
+                const std::string key = folder.empty() ? "." : folder;
+                if (folders.count(key) == 0) {
+                    folders[key] = Unwritable(key);
+                }
+                if (!folders[key].empty()) {
+                    reason =
+                        "its result cannot be written into the folder " + key + ": " + folders[key];
+                }
             }
-            if (!folders[key].empty()) {
-                reason =
-                    "its result cannot be written into the folder " + key + ": " + folders[key];
+            if (!reason.empty()) {
+                break;
             }
         }
         if (reason.empty()) {
+            for (const std::string& result : ResultsOf(input, options)) {
+                claimed[result] = input.path;
+            }
             writable.push_back(input);
         } else {
-            problems.push_back({input, reason});
+            problems.push_back({input.path, reason});
         }
     }
     return writable;
+}
+
+std::vector<Input> WithoutResults(const std::vector<Input>& inputs, const Options& options) {
+    std::vector<Input> missing;
+    for (const Input& input : inputs) {
+        const std::vector<std::string> results = ResultsOf(input, options);
+        std::error_code error;
+        if (results.empty() ||
+            !std::all_of(results.begin(), results.end(), [&](const std::string& result) {
+                return fs::is_regular_file(result, error);
+            })) {
+            missing.push_back(input);
+        }
+    }
+    return missing;
 }
 
 int AllowedJobs(int requested, int cores, long long memoryBytes, std::string& why) {
@@ -191,37 +278,60 @@ long long AvailableMemory() {
     return 0;
 }
 
-Outcome ReadOne(const std::string& input, const Options& options) {
-    const std::string path = platform::FromAnsi(input);
-    std::string bytes;
-    int32_t code = engine::kSuccess;
-    if (options.plain) {
-        // The whole text as UTF-8, whatever the locale, and however long.
-        code = engine::RecognizeDocument(path, bytes);
-    } else {
-        // The window's form: the engine's buffer in the code page, the text,
-        // a NUL, blanks to 65,000 characters, CR LF.
-        std::string buffer = platform::ToAnsi(app::FixedLength(""));
-        buffer.push_back('\0');
-        code = KorvexOCRText_Ex(input.c_str(), buffer.data());
-        buffer.resize(app::kResultLength);
-        bytes = platform::ToAnsi(app::FixedLength(platform::FromAnsi(buffer)) + "\r\n");
-    }
+Outcome ReadOne(const Input& input, const Options& options, std::string* text,
+                const std::function<void(int done, int count)>& pages) {
+    const std::string path = platform::FromAnsi(input.path);
+    engine::Document document;
+    int reported = -1;
+    const int32_t code =
+        engine::RecognizeDocument(path, document, [&](const engine::Progress& progress) {
+            if (progress.pagesDone != reported) {
+                reported = progress.pagesDone;
+                pages(progress.pagesDone, progress.pageCount);
+            }
+            return true;
+        });
     if (code != engine::kSuccess) {
         return Outcome{code, 0};
     }
-    // The result's name gets a new file, whole or not at all; a link or
-    // anything else put there since the inputs were checked is not written.
-    platform::DWORD error = 0;
-    if (!platform::SharedFile::Replace(ResultOf(input), bytes, platform::FileShare::DenyNone, error,
-                                       platform::ReplaceMode::NameOnly)) {
-        return Outcome{kResultNotWritten, error};
+    if (text != nullptr) {
+        *text = engine::Text(document);
+    }
+    const std::vector<std::string> results = ResultsOf(input, options);
+    for (size_t i = 0; i < results.size(); ++i) {
+        std::string bytes;
+        if (options.formats.empty()) {
+            // The window's form: the engine's buffer in the code page, the
+            // text, a NUL, blanks to 65,000 characters, CR LF.
+            // The engine writes its text and a NUL over the blanks the
+            // window's buffer starts with.
+            std::string buffer = platform::ToAnsi(app::FixedLength(""));
+            const std::string read =
+                engine::ResultBytes(engine::Text(document), engine::kResultBufferSize - 1);
+            buffer.replace(0, std::min(buffer.size(), read.size() + 1), read + '\0');
+            buffer.resize(app::kResultLength);
+            bytes = platform::ToAnsi(app::FixedLength(platform::FromAnsi(buffer)) + "\r\n");
+        } else if (const engine::ResultCode made =
+                       engine::OutputOf(document, path, options.formats[i], bytes);
+                   made != engine::kSuccess) {
+            return Outcome{made, 0};
+        }
+        std::error_code ignored;
+        fs::create_directories(fs::path(results[i]).parent_path(), ignored);
+        // The result's name gets a new file, whole or not at all; a link or
+        // anything else put there since the inputs were checked is not
+        // written.
+        platform::DWORD error = 0;
+        if (!platform::SharedFile::Replace(results[i], bytes, platform::FileShare::DenyNone, error,
+                                           platform::ReplaceMode::NameOnly)) {
+            return Outcome{engine::kResultNotWritten, error};
+        }
     }
     return Outcome{code, 0};
 }
 
-std::vector<Outcome> ReadAll(const std::vector<std::string>& inputs, const Options& options,
-                             const std::function<void(size_t done)>& progress) {
+std::vector<Outcome> ReadAll(const std::vector<Input>& inputs, const Options& options,
+                             const std::function<void(const Report&)>& progress) {
     const size_t count = inputs.size();
     const size_t bytes = sizeof(Shared) + sizeof(Outcome) * count;
     void* memory =
@@ -233,9 +343,23 @@ std::vector<Outcome> ReadAll(const std::vector<std::string>& inputs, const Optio
     auto* outcomes = reinterpret_cast<Outcome*>(shared + 1);
     std::uninitialized_fill(outcomes, outcomes + count, Outcome{});
 
-    // Each worker reports a finished file with one byte on the pipe; the
-    // command sleeps on the pipe until then, and its end tells that every
-    // worker has ended.
+    // The texts for standard output wait in a private folder until those
+    // before them are written.
+    std::string texts;
+    if (options.toStdout) {
+        std::string pattern = (fs::temp_directory_path() / "fulltext-ocr-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ::munmap(memory, bytes);
+            throw std::runtime_error("no temporary folder for the texts: " +
+                                     std::error_code(errno, std::generic_category()).message());
+        }
+        texts = pattern;
+    }
+    auto textOf = [&texts](size_t i) { return texts + "/" + std::to_string(i); };
+
+    // Each worker reports with one record on the pipe, written whole (it is
+    // shorter than PIPE_BUF); the command sleeps on the pipe until then, and
+    // its end tells that every worker has ended.
     int done[2];
     if (::pipe(done) != 0) {
         ::munmap(memory, bytes);
@@ -248,16 +372,26 @@ std::vector<Outcome> ReadAll(const std::vector<std::string>& inputs, const Optio
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(done[0]);
+            auto send = [&](const Report& report) {
+                if (::write(done[1], &report, sizeof report) != sizeof report) {
+                    ::_exit(1);
+                }
+            };
             // The workers share the cores: each reads its page's lines on
             // its share of them.
             const int cores = static_cast<int>(std::thread::hardware_concurrency());
             engine::SetRecognitionWorkers(std::max(1, cores / workers));
             for (size_t i; (i = shared->next.fetch_add(1)) < count;) {
-                outcomes[i] = ReadOne(inputs[i], options);
-                const char one = 1;
-                if (::write(done[1], &one, 1) != 1) {
-                    ::_exit(1);
+                const auto index = static_cast<uint32_t>(i);
+                std::string text;
+                outcomes[i] = ReadOne(inputs[i], options, options.toStdout ? &text : nullptr,
+                                      [&](int pagesDone, int pageCount) {
+                                          send(Report{index, pagesDone, pageCount, false});
+                                      });
+                if (options.toStdout && outcomes[i].code == engine::kSuccess) {
+                    std::ofstream(textOf(i), std::ios::binary) << text;
                 }
+                send(Report{index, 0, 0, true});
             }
             ::_exit(0);
         }
@@ -266,18 +400,36 @@ std::vector<Outcome> ReadAll(const std::vector<std::string>& inputs, const Optio
         }
     }
     ::close(done[1]);
-    size_t finished = 0;
-    char report[64];
-    for (ssize_t n; (n = ::read(done[0], report, sizeof report)) != 0;) {
-        if (n > 0) {
-            finished += static_cast<size_t>(n);
-            progress(finished);
+    std::vector<bool> finished(count, false);
+    size_t written = 0;  // the texts written to standard output
+    Report report;
+    for (ssize_t n; (n = ::read(done[0], &report, sizeof report)) != 0;) {
+        if (n != static_cast<ssize_t>(sizeof report) || report.input >= count) {
+            continue;
+        }
+        if (report.finished) {
+            finished[report.input] = true;
+        }
+        progress(report);
+        for (; options.toStdout && written < count && finished[written]; ++written) {
+            std::ifstream in(textOf(written), std::ios::binary);
+            if (written > 0) {
+                std::fputc('\f', stdout);
+            }
+            const std::string text(std::istreambuf_iterator<char>(in), {});
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+            std::remove(textOf(written).c_str());
         }
     }
     ::close(done[0]);
     for (pid_t pid : children) {
         int status = 0;
         ::waitpid(pid, &status, 0);
+    }
+    if (options.toStdout) {
+        std::error_code ignored;
+        fs::remove_all(texts, ignored);
     }
     std::vector<Outcome> answers(outcomes, outcomes + count);
     shared->~Shared();
@@ -305,7 +457,9 @@ std::string Describe(const Outcome& outcome) {
             return "took too long: given up";
         case kWorkerDied:
             return "the worker reading it ended abnormally";
-        case kResultNotWritten:
+        case engine::kCancelled:
+            return "stopped";
+        case engine::kResultNotWritten:
             return "its result could not be written: " + platform::ErrorText(outcome.writeError);
         default:
             return "recognition failed";

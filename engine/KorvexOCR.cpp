@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/Document.h"
 #include "engine/ImageInput.h"
 #include "engine/PageReader.h"
 #include "engine/ResultText.h"
@@ -53,6 +54,16 @@ int32_t Recognize(const char* path, char* buffer) {
 namespace engine {
 
 ResultCode RecognizeDocument(const std::string& utf8Path, std::string& utf8Text) {
+    Document document;
+    const ResultCode recognized = RecognizeDocument(utf8Path, document, nullptr);
+    if (recognized == kSuccess) {
+        utf8Text = Text(document);
+    }
+    return recognized;
+}
+
+ResultCode RecognizeDocument(const std::string& utf8Path, Document& document,
+                             const ProgressCallback& progress) {
     std::lock_guard<std::mutex> lock(readerMutex);
     setMsgSeverity(L_SEVERITY_NONE);
     // Tesseract's parallel loops are too short to pay for their threads: on
@@ -66,7 +77,7 @@ ResultCode RecognizeDocument(const std::string& utf8Path, std::string& utf8Text)
     if (opened != kSuccess) {
         return opened;
     }
-    const ResultCode recognized = TheReader().Recognize(*pages, utf8Text);
+    const ResultCode recognized = TheReader().Recognize(*pages, document, progress);
     // Every answer but this one comes after the models loaded, a page that
     // failed afterwards (a PDF page that took too long) included.
     if (recognized != kNoLanguageData) {

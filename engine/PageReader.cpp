@@ -8,6 +8,7 @@
 #include <cctype>
 #include <thread>
 
+#include "engine/Geometry.h"
 #include "engine/Layout.h"
 #include "engine/Orientation.h"
 #include "engine/Preprocess.h"
@@ -83,19 +84,75 @@ constexpr int kStrokeCore = 128;
 // (the model reads turned text as marks and Latin letters).
 constexpr long kSureSyllablesOfALine = 5;
 
-std::string PageReader::ReadPage(PixPtr page, bool& failed, const std::string& stem) {
+namespace {
+
+// The number of lines of `page`.
+long LineCount(const Page& page) {
+    long lines = 0;
+    for (const TextRegion& region : page.regions) {
+        lines += static_cast<long>(region.lines.size());
+    }
+    return lines;
+}
+
+// `page` with every box carried by `toPage` onto a page of `width` x
+// `height`, and the regions' boxes made from their lines'.
+void MapBoxes(Page& page, const Projection& toPage, int width, int height) {
+    page.width = width;
+    page.height = height;
+    for (TextRegion& region : page.regions) {
+        region.box = {};
+        for (TextLine& line : region.lines) {
+            line.box = toPage.MapBox(line.box, width, height);
+            for (Word& word : line.words) {
+                word.box = toPage.MapBox(word.box, width, height);
+            }
+            region.box = Union(region.box, line.box);
+        }
+    }
+}
+
+// Where a point of a page turned by `quarters` clockwise quarter turns (as
+// pixRotateOrth turns it) lay before the turn, the page having been `width`
+// x `height`.
+Projection BeforeTurn(int quarters, int width, int height) {
+    constexpr double kQuarter = 3.14159265358979 / 2;
+    // The turned page's corner that was the page's top left.
+    const double x = quarters == 1 ? height : quarters == 2 ? width : 0;
+    const double y = quarters == 2 ? height : quarters == 3 ? width : 0;
+    return Projection::Rotation(-quarters * kQuarter, 0, 0) * Projection::Translation(-x, -y);
+}
+
+}  // namespace
+
+bool PageReader::GoOn() {
+    if (!stopped_ && progress_ != nullptr && *progress_ && !(*progress_)(state_)) {
+        stopped_ = true;
+    }
+    return !stopped_;
+}
+
+Page PageReader::ReadPage(PixPtr page, bool& failed, const std::string& stem) {
     if (trace_) {
         trace_->Image(stem + "-input", page.get());
     }
+    l_int32 xres = 0, yres = 0;
+    pixGetResolution(page.get(), &xres, &yres);
+    const int width = pixGetWidth(page.get()), height = pixGetHeight(page.get());
     PreparedPage prepared = Prepare(std::move(page));
     if (!prepared.gray) {
-        return {};
+        Page blank;
+        blank.width = width;
+        blank.height = height;
+        blank.resolution = xres;
+        return blank;
     }
     if (trace_) {
         trace_->Image(stem + "-prepared", prepared.gray.get());
     }
     int syllables = 0;
-    std::string text = ReadPrepared(prepared, failed, syllables, stem);
+    Page read = ReadPrepared(prepared, failed, syllables, stem);
+    read.resolution = xres;
     // A page the Hangul model read as plenty of Korean is upright: the
     // orientation model, a tenth of the page's time, is asked only about the
     // others. It reads the page in black and white: thresholding a large gray
@@ -105,38 +162,47 @@ std::string PageReader::ReadPage(PixPtr page, bool& failed, const std::string& s
     // (kStrokeCore), so where the first look finds no turn it looks at the
     // cores too.
     int quarters = 0;
-    const long lines = std::count(text.begin(), text.end(), '\n');
-    if (!failed && IsOn(Rule::kOrientation) && syllables < kSureSyllablesOfALine * lines) {
+    const long lines = LineCount(read);
+    if (!failed && !stopped_ && IsOn(Rule::kOrientation) &&
+        syllables < kSureSyllablesOfALine * lines) {
         quarters = turns_.QuartersToUpright(data_->folder, prepared.binary.get());
         if (quarters == 0) {
             PixPtr cores(pixThresholdToBinary(prepared.gray.get(), kStrokeCore));
             quarters = cores ? turns_.QuartersToUpright(data_->folder, cores.get()) : 0;
         }
     }
-    if (quarters == 0) {
-        return text;
+    const Projection toPage = prepared.toPage;
+    if (quarters != 0 && GoOn()) {
+        PreparedPage turned;
+        turned.gray.reset(pixRotateOrth(prepared.gray.get(), quarters));
+        turned.binary.reset(pixRotateOrth(prepared.binary.get(), quarters));
+        turned.charHeight = prepared.charHeight;
+        if (turned.gray && turned.binary) {
+            const Projection turnedToPage =
+                toPage * BeforeTurn(quarters, pixGetWidth(prepared.gray.get()),
+                                    pixGetHeight(prepared.gray.get()));
+            prepared = {};  // not held twice
+            int turnedSyllables = 0;
+            bool turnedFailed = false;
+            Page turnedRead = ReadPrepared(turned, turnedFailed, turnedSyllables, stem + "-turned");
+            if (!turnedFailed && turnedSyllables > std::max(2 * syllables, kLineOfSyllables)) {
+                turnedRead.resolution = read.resolution;
+                turnedRead.quarters = quarters;
+                MapBoxes(turnedRead, turnedToPage, width, height);
+                return turnedRead;
+            }
+        }
     }
-    PreparedPage turned;
-    turned.gray.reset(pixRotateOrth(prepared.gray.get(), quarters));
-    turned.binary.reset(pixRotateOrth(prepared.binary.get(), quarters));
-    turned.charHeight = prepared.charHeight;
-    if (!turned.gray || !turned.binary) {
-        return text;
-    }
-    prepared = {};  // not held twice
-    int turnedSyllables = 0;
-    bool turnedFailed = false;
-    std::string turnedText = ReadPrepared(turned, turnedFailed, turnedSyllables, stem + "-turned");
-    return !turnedFailed && turnedSyllables > std::max(2 * syllables, kLineOfSyllables) ? turnedText
-                                                                                        : text;
+    MapBoxes(read, toPage, width, height);
+    return read;
 }
 
-std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed, int& sureSyllables,
-                                     const std::string& stem) {
+Page PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed, int& sureSyllables,
+                              const std::string& stem) {
     const PageLayout layout = FindLayout(prepared.binary.get(), prepared.charHeight);
     struct Job {
         const Line* line;
-        std::string text;
+        TextLine read;
         int sureSyllables = 0;
     };
     std::vector<Job> jobs;
@@ -152,10 +218,14 @@ std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed,
         }
         trace_->Boxes(stem + "-lines", prepared.gray.get(), boxes);
     }
-    // The lines are independent: each worker takes the next unread one.
+    state_.linesDone = 0;
+    state_.lineCount = static_cast<int>(jobs.size());
+    // The lines are independent: each worker takes the next unread one. The
+    // caller's thread is a worker too, and the one that reports progress.
     std::atomic<size_t> next{0};
+    std::atomic<int> done{0};
     std::atomic<bool> broken{false};
-    auto work = [&](Recognizer& recognizer) {
+    auto work = [&](Recognizer& recognizer, bool reports) {
         // The setting that keeps Tesseract's parallel loops on the calling
         // thread (see RecognizeDocument) belongs to each thread: a worker
         // starts with the default, and its loops would otherwise spin on the
@@ -166,11 +236,16 @@ std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed,
                 broken = true;
                 return;
             }
-            for (size_t i = next++; i < jobs.size() && !broken; i = next++) {
+            for (size_t i = next++; i < jobs.size() && !broken && !stopped_; i = next++) {
                 recognizer.TraceNext(trace_.get(), stem, i);
-                jobs[i].text =
+                jobs[i].read =
                     recognizer.ReadLine(prepared.gray.get(), layout.nonText.get(), *jobs[i].line);
                 jobs[i].sureSyllables = recognizer.LastSureSyllables();
+                ++done;
+                if (reports) {
+                    state_.linesDone = done;
+                    GoOn();
+                }
             }
         } catch (...) {
             broken = true;
@@ -182,10 +257,10 @@ std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed,
     }
     std::vector<std::thread> threads;
     for (size_t w = 1; w < count; ++w) {
-        threads.emplace_back(work, std::ref(*recognizers_[w]));
+        threads.emplace_back(work, std::ref(*recognizers_[w]), false);
     }
     if (count > 0) {
-        work(*recognizers_[0]);
+        work(*recognizers_[0], true);
     }
     for (std::thread& thread : threads) {
         thread.join();
@@ -198,36 +273,53 @@ std::string PageReader::ReadPrepared(const PreparedPage& prepared, bool& failed,
     for (const Job& job : jobs) {
         sureSyllables += job.sureSyllables;
     }
-    std::string text;
+    Page page;
     size_t at = 0;
     for (const Region& region : layout.regions) {
-        bool started = false;
+        TextRegion kept;
         // Whether a line of the current row of a table has been written: a
         // row whose first cell read as nothing ("-") must not join the row
         // above.
         bool rowWritten = false;
         for (size_t k = 0; k < region.lines.size(); ++k, ++at) {
             rowWritten = rowWritten && region.lines[k].joined;
-            const std::string& line = jobs[at].text;
-            if (line.empty() || !HasLetterOrDigit(line)) {
+            TextLine& line = jobs[at].read;
+            if (line.text.empty() || !HasLetterOrDigit(line.text)) {
                 continue;
             }
             // A table's further cells go on their row's line.
             if (rowWritten) {
-                text.back() = ' ';
-            } else if (!started && !text.empty()) {
-                text += '\n';
+                TextLine& row = kept.lines.back();
+                row.text += ' ' + line.text;
+                row.box = Union(row.box, line.box);
+                row.words.insert(row.words.end(), line.words.begin(), line.words.end());
+            } else {
+                kept.lines.push_back(std::move(line));
             }
-            started = true;
             rowWritten = true;
-            text += line;
-            text += '\n';
+        }
+        if (!kept.lines.empty()) {
+            page.regions.push_back(std::move(kept));
         }
     }
-    return text;
+    return page;
 }
 
-ResultCode PageReader::Recognize(PageSource& pages, std::string& utf8) {
+ResultCode PageReader::Recognize(PageSource& pages, Document& document,
+                                 const ProgressCallback& progress) {
+    document = {};
+    progress_ = &progress;
+    stopped_ = false;
+    state_ = Progress{0, pages.Count(), 0, 0};
+    const ResultCode answer = RecognizePages(pages, document);
+    progress_ = nullptr;
+    if (answer != kSuccess) {
+        document = {};
+    }
+    return answer;
+}
+
+ResultCode PageReader::RecognizePages(PageSource& pages, Document& document) {
     if (!data_) {
         auto found = std::make_unique<LanguageData>();
         if (!FindLanguageData(*found)) {
@@ -243,26 +335,34 @@ ResultCode PageReader::Recognize(PageSource& pages, std::string& utf8) {
     }
     trace_ = Trace::FromEnvironment();
     SwitchRulesFromEnvironment();
-    std::string text;
     for (int index = 0; index < pages.Count(); ++index) {
+        state_.pagesDone = index;
+        state_.linesDone = state_.lineCount = 0;
+        if (!GoOn()) {
+            return kCancelled;
+        }
         PixPtr page;
         const ResultCode read = pages.Read(index, page);
         if (read != kSuccess) {
             return read;
         }
+        if (!GoOn()) {
+            return kCancelled;
+        }
         bool failed = false;
-        std::string pageText = ReadPage(std::move(page), failed, "p" + std::to_string(index + 1));
+        document.pages.push_back(
+            ReadPage(std::move(page), failed, "p" + std::to_string(index + 1)));
         if (failed) {
             return kRecognitionFailed;
         }
-        // A page's text ends with its line break; one more leaves a blank
-        // line between pages.
-        if (!text.empty()) {
-            text += '\n';
+        if (stopped_) {
+            return kCancelled;
         }
-        text += pageText;
     }
-    utf8 = std::move(text);
+    // Told that every page is read, the caller has nothing left to stop.
+    state_.pagesDone = pages.Count();
+    state_.linesDone = state_.lineCount = 0;
+    GoOn();
     return kSuccess;
 }
 

@@ -3,10 +3,12 @@
 // models loaded between calls.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Document.h"
 #include "engine/ImageInput.h"
 #include "engine/KorvexOCR.h"
 #include "engine/Orientation.h"
@@ -25,9 +27,12 @@ class PageReader {
     PageReader(const PageReader&) = delete;
     PageReader& operator=(const PageReader&) = delete;
 
-    // Recognises the pages in order, one at a time; their texts are separated
-    // by a blank line. Not reentrant: callers take turns.
-    ResultCode Recognize(PageSource& pages, std::string& utf8);
+    // Recognises the pages in order, one at a time, into `document`. Not
+    // reentrant: callers take turns. `progress` (when set) is called on this
+    // thread before each page and after each line this thread reads; when
+    // it answers false, the lines being read are finished, no other is
+    // begun and the answer is kCancelled.
+    ResultCode Recognize(PageSource& pages, Document& document, const ProgressCallback& progress);
 
     // The number of lines read at once (at least 1); by default the number of
     // processor cores, at most kMaxWorkers.
@@ -39,14 +44,18 @@ class PageReader {
     static constexpr int kMaxWorkers = 8;
 
   private:
-    // The text of `page`, turned upright first when it lies on its side or
-    // upside down.
-    std::string ReadPage(PixPtr page, bool& failed, const std::string& stem);
-    // The text of a prepared page as it stands, and the number of syllables
-    // in it the Hangul model was sure of.
-    // `stem` names the page in the trace.
-    std::string ReadPrepared(const PreparedPage& prepared, bool& failed, int& sureSyllables,
-                             const std::string& stem);
+    // What `page` reads as, turned upright first when it lies on its side
+    // or upside down; the boxes in the pixels of `page`.
+    Page ReadPage(PixPtr page, bool& failed, const std::string& stem);
+    // What a prepared page reads as as it stands, the boxes in the prepared
+    // page's pixels, and the number of syllables in it the Hangul model was
+    // sure of. `stem` names the page in the trace.
+    Page ReadPrepared(const PreparedPage& prepared, bool& failed, int& sureSyllables,
+                      const std::string& stem);
+    // Tells the caller how far the reading is; false when it is to stop,
+    // and from then on.
+    bool GoOn();
+    ResultCode RecognizePages(PageSource& pages, Document& document);
 
     int workers_;
     // Looked up once, so that every worker loads the same models even when
@@ -56,6 +65,11 @@ class PageReader {
     TurnDetector turns_;
     // The trace of the document being read, or null.
     std::unique_ptr<Trace> trace_;
+    // The caller's progress callback while a document is read, how far the
+    // reading is, and whether the caller asked to stop.
+    const ProgressCallback* progress_ = nullptr;
+    Progress state_;
+    std::atomic<bool> stopped_{false};
 };
 
 }  // namespace engine

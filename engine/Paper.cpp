@@ -35,7 +35,7 @@ constexpr double kQuadFit = 0.08;
 constexpr double kEdgeInset = 0.012;
 
 struct BoxDeleter {
-    void operator()(Box* box) const { boxDestroy(&box); }
+    void operator()(BOX* box) const { boxDestroy(&box); }
 };
 struct BoxaDeleter {
     void operator()(Boxa* boxa) const { boxaDestroy(&boxa); }
@@ -204,7 +204,7 @@ PixPtr SheetOf(Pix* small) {
 
 }  // namespace
 
-PixPtr FlattenedPaper(PixPtr gray) {
+PixPtr FlattenedPaper(PixPtr gray, Projection& toPage) {
     if (!gray || pixGetDepth(gray.get()) != 8) {
         return gray;
     }
@@ -246,13 +246,22 @@ PixPtr FlattenedPaper(PixPtr gray) {
     }
     const int insetX = int(std::lround(flatWidth * kEdgeInset));
     const int insetY = int(std::lround(flatHeight * kEdgeInset));
-    const std::unique_ptr<Box, BoxDeleter> inner(
+    const std::unique_ptr<BOX, BoxDeleter> inner(
         boxCreate(insetX, insetY, int(flatWidth) - 2 * insetX, int(flatHeight) - 2 * insetY));
     PixPtr flattened(inner ? pixClipRectangle(drawn.get(), inner.get(), nullptr) : nullptr);
     if (!flattened) {
         return gray;
     }
     pixCopyResolution(flattened.get(), gray.get());
+    // The same coefficients Leptonica drew with: from the flat sheet back to
+    // the picture.
+    l_float32* coefficients = nullptr;
+    if (getProjectiveXformCoeffs(to.get(), from.get(), &coefficients) != 0) {
+        return gray;
+    }
+    toPage = toPage * Projection::FromCoefficients(coefficients) *
+             Projection::Translation(insetX, insetY);
+    LEPT_FREE(coefficients);
     return flattened;
 }
 

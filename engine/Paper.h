@@ -5,6 +5,7 @@
 // scan like any other.
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/ImageInput.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ namespace engine {
 // out, when `gray` shows one sheet, lighter than a ground with nothing
 // written on it that surrounds it; otherwise `gray` as it is. A slide or
 // banner (light text on a dark ground round a light panel) is left as it is.
-PixPtr FlattenedPaper(PixPtr gray);
+// `toPage` follows what was drawn: a point of the result is mapped by it as
+// before, after being carried back to where it lay in `gray`.
+PixPtr FlattenedPaper(PixPtr gray, Projection& toPage);
 
 }  // namespace engine

@@ -127,8 +127,8 @@ constexpr double kMostStretch = 4.0;
 // (a fax's specks were taken out before, while it was still two-tone); a
 // page too large to be stretched has its other axis reduced instead. Pages
 // without a resolution for both axes, or whose ratio is beyond reason, are
-// kept as they are.
-PixPtr WithSquarePixels(PixPtr gray, l_int32 xres, l_int32 yres) {
+// kept as they are. `toPage` follows the stretch.
+PixPtr WithSquarePixels(PixPtr gray, l_int32 xres, l_int32 yres, Projection& toPage) {
     if (xres <= 0 || yres <= 0) {
         return gray;
     }
@@ -147,7 +147,11 @@ PixPtr WithSquarePixels(PixPtr gray, l_int32 xres, l_int32 yres) {
     }
     PixPtr square(
         pixScaleGrayLI(gray.get(), static_cast<l_float32>(sx), static_cast<l_float32>(sy)));
-    return square ? std::move(square) : std::move(gray);
+    if (!square) {
+        return gray;
+    }
+    toPage = toPage * Projection::Scaling(1 / sx, 1 / sy);
+    return square;
 }
 
 // Levels the background to white and stretches the ink to black. The white
@@ -171,7 +175,8 @@ PixPtr Level(Pix* gray) {
 constexpr float kMinSkewConfidence = 1.5f;
 constexpr float kMinSkewDegrees = 0.1f;
 
-PixPtr Straighten(PixPtr gray) {
+// `toPage` follows the turn.
+PixPtr Straighten(PixPtr gray, Projection& toPage) {
     PixPtr binary(pixThresholdToBinary(gray.get(), kInk));
     l_float32 angle = 0, confidence = 0;
     if (!binary || pixFindSkew(binary.get(), &angle, &confidence) != 0 ||
@@ -181,9 +186,16 @@ PixPtr Straighten(PixPtr gray) {
     constexpr float kRadiansPerDegree = 3.14159265f / 180;
     // Given the page's size, the rotation enlarges the page to keep its
     // corners.
+    const int width = pixGetWidth(gray.get()), height = pixGetHeight(gray.get());
     PixPtr straight(pixRotate(gray.get(), angle * kRadiansPerDegree, L_ROTATE_AREA_MAP,
-                              L_BRING_IN_WHITE, pixGetWidth(gray.get()), pixGetHeight(gray.get())));
-    return straight ? std::move(straight) : std::move(gray);
+                              L_BRING_IN_WHITE, width, height));
+    if (!straight) {
+        return gray;
+    }
+    toPage = toPage * Projection::BeforeRotate(angle * kRadiansPerDegree, width, height,
+                                               pixGetWidth(straight.get()),
+                                               pixGetHeight(straight.get()));
+    return straight;
 }
 
 // The typical height of a character, from the connected components of ink.
@@ -226,8 +238,9 @@ PreparedPage Prepare(PixPtr page) {
     if (!gray || IsBlank(gray.get())) {
         return prepared;
     }
+    Projection toPage;
     if (IsOn(Rule::kPaper)) {
-        gray = FlattenedPaper(std::move(gray));
+        gray = FlattenedPaper(std::move(gray), toPage);
         if (!gray) {
             return prepared;
         }
@@ -240,14 +253,14 @@ PreparedPage Prepare(PixPtr page) {
         return prepared;
     }
     RemoveSpecks(gray.get());
-    gray = WithSquarePixels(std::move(gray), xres, yres);
+    gray = WithSquarePixels(std::move(gray), xres, yres, toPage);
     MakeTextDark(gray.get());
     PixPtr work = Level(gray.get());
     gray.reset();
     if (!work) {
         return prepared;
     }
-    work = Straighten(std::move(work));
+    work = Straighten(std::move(work), toPage);
     double height = CharacterHeight(work.get());
     if (height <= 0) {
         return prepared;
@@ -262,6 +275,7 @@ PreparedPage Prepare(PixPtr page) {
         if (!work) {
             return prepared;
         }
+        toPage = toPage * Projection::Scaling(1 / scale, 1 / scale);
         // A page enlarged this much was drawn with few pixels per stroke (a
         // fax, a screenshot): a 3 x 3 mean rounds the staircase edges the
         // enlargement keeps, which the recogniser misreads as strokes.
@@ -278,6 +292,7 @@ PreparedPage Prepare(PixPtr page) {
         return prepared;
     }
     prepared.gray = std::move(work);
+    prepared.toPage = toPage;
     prepared.charHeight = static_cast<int>(std::lround(height));
     return prepared;
 }

@@ -4,6 +4,7 @@
 // recogniser work at.
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/ImageInput.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ struct PreparedPage {
     PixPtr gray;         // 8-bit, text dark on a light, even background
     PixPtr binary;       // 1 bit per pixel: the ink of `gray`
     int charHeight = 0;  // the body text's typical character height in `gray`
+    // Where a point of `gray` lies on the page as it was given.
+    Projection toPage;
 };
 
 // Prepares `page`, releasing it as soon as it is no longer needed (a large

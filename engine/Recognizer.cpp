@@ -12,6 +12,7 @@
 
 #include "engine/Confidences.h"
 #include "engine/FaintStop.h"
+#include "engine/Geometry.h"
 #include "engine/Mend.h"
 #include "engine/Preprocess.h"
 #include "engine/Rank.h"
@@ -45,6 +46,8 @@ bool ChooseModels(const std::string& folder, LanguageData& found) {
     return false;
 }
 
+}  // namespace
+
 std::vector<std::string> DataFolders() {
     std::vector<std::string> folders;
     std::error_code error;
@@ -63,6 +66,8 @@ std::vector<std::string> DataFolders() {
     }
     return folders;
 }
+
+namespace {
 
 std::unique_ptr<tesseract::TessBaseAPI> LoadModel(const LanguageData& data,
                                                   const std::string& model,
@@ -208,7 +213,7 @@ bool Recognizer::Load(const LanguageData& data) {
     return true;
 }
 
-std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
+TextLine Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     sureSyllables_ = 0;
     const int width = pixGetWidth(gray);
     const int height = pixGetHeight(gray);
@@ -263,13 +268,19 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
             pixPaintThroughMask(crop.get(), mask.get(), 0, 0, 0xff);
         }
     }
+    // Where a point of the image read lies on the page, following each step
+    // that makes that image.
+    Projection toPage = Projection::Translation(box.left, box.top);
     // A slanted line (a photographed page) is turned level.
     if (std::fabs(line.slope) > kMinSlope) {
+        const int cropWidth = pixGetWidth(crop.get()), cropHeight = pixGetHeight(crop.get());
         PixPtr level(pixRotate(crop.get(), static_cast<float>(-std::atan(line.slope)),
-                               L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, pixGetWidth(crop.get()),
-                               pixGetHeight(crop.get())));
+                               L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, cropWidth, cropHeight));
         if (level) {
             crop = std::move(level);
+            toPage = toPage * Projection::BeforeRotate(-std::atan(line.slope), cropWidth,
+                                                       cropHeight, pixGetWidth(crop.get()),
+                                                       pixGetHeight(crop.get()));
         }
     }
     const float scale =
@@ -277,9 +288,11 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     if (std::fabs(scale - 1) > 0.1f) {
         crop.reset(scale > 1 ? pixScaleGrayLI(crop.get(), scale, scale)
                              : pixScaleAreaMap(crop.get(), scale, scale));
+        toPage = toPage * Projection::Scaling(1 / scale, 1 / scale);
     }
     if (crop) {
         crop.reset(pixAddBorder(crop.get(), kLineHeight / 2, 0xff));
+        toPage = toPage * Projection::Translation(-kLineHeight / 2, -kLineHeight / 2);
     }
     if (!crop || pixGetWidth(crop.get()) < kMinBoxSide || pixGetHeight(crop.get()) < kMinBoxSide) {
         return {};
@@ -325,18 +338,31 @@ std::string Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
         symbol.startsParagraph = false;
         symbol.startsLine = false;
     }
-    std::string text = Mended(Text(symbols));
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
-        text.pop_back();
+    TextLine read;
+    read.text = Mended(Text(symbols));
+    while (!read.text.empty() && (read.text.back() == '\n' || read.text.back() == ' ')) {
+        read.text.pop_back();
     }
-    if (IsOn(Rule::kFaintStop) && FaintStopAfter(gray, line, text)) {
-        text += '.';
+    if (IsOn(Rule::kFaintStop) && FaintStopAfter(gray, line, read.text)) {
+        read.text += '.';
     }
     if (trace_ != nullptr) {
-        trace_->Reading(traceStem_, traceLine_, "final", text);
+        trace_->Reading(traceStem_, traceLine_, "final", read.text);
         trace_ = nullptr;
     }
-    return text;
+    read.words = WordsOf(read.text, symbols);
+    // A symbol's box may reach past the line's ink (a tall guess of the
+    // recogniser's); the words are kept within the line's place.
+    for (Word& word : read.words) {
+        const Box mapped = toPage.MapBox(word.box, width, height);
+        word.box = {std::max(mapped.left, box.left), std::max(mapped.top, box.top),
+                    std::min(mapped.right, box.right), std::min(mapped.bottom, box.bottom)};
+        if (word.box.right <= word.box.left || word.box.bottom <= word.box.top) {
+            word.box = mapped;
+        }
+        read.box = Union(read.box, word.box);
+    }
+    return read;
 }
 
 void Recognizer::TraceNext(Trace* trace, const std::string& stem, size_t line) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Document.h"
 #include "engine/ImageInput.h"
 #include "engine/Layout.h"
 #include "engine/Symbols.h"
@@ -47,6 +48,10 @@ struct LanguageData {
     std::string han;
 };
 
+// The folders language data is looked up in, first first: tessdata/ of the
+// current folder, $TESSDATA_PREFIX, the system's.
+std::vector<std::string> DataFolders();
+
 // Looks the language data up; false when there is no Korean model.
 bool FindLanguageData(LanguageData& found);
 
@@ -62,9 +67,10 @@ class Recognizer {
     bool Load(const LanguageData& data);
 
     // The text of `line` of the prepared page `gray`, with the ink of
-    // `nonText` (rules and pictures beside it) left out; empty when nothing
-    // is read there. The line's box is checked against the image first.
-    std::string ReadLine(Pix* gray, Pix* nonText, const Line& line);
+    // `nonText` (rules and pictures beside it) left out, and its words with
+    // their boxes in the pixels of `gray`; empty when nothing is read there.
+    // The line's box is checked against the image first.
+    TextLine ReadLine(Pix* gray, Pix* nonText, const Line& line);
 
     // The Hangul syllables of the last line ReadLine read that the Hangul
     // model was sure of (confidence 90 or more). The model is fairly sure of

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "TestImages.h"
 #include "support/Child.h"
@@ -151,6 +152,54 @@ TEST(BatchCommand, AResultThatFindsTheDiskFullIsReportedAndTheOldOneStays) {
               std::string::npos)
         << run.output;
     EXPECT_TRUE(ReadBytes(disk + "/page.txt") == old) << "the older result was lost";
+}
+
+}  // namespace
+
+namespace {
+
+// The results in other forms, in another folder that mirrors the tree, the
+// text on standard output in the inputs' order, a file named twice read
+// once, and a second run that skips what is done.
+TEST(BatchCommand, FormatsAnOutputFolderStandardOutputAndSkippingWhatIsDone) {
+    TempDir dir;
+    const std::string in = dir / "in", out = dir / "out";
+    std::filesystem::create_directories(in + "/sub");
+    testimages::WriteTextPdf(in + "/doc.pdf", {{"문서의 글입니다"}});
+    testimages::WriteTextPage(in + "/one.png", {"첫 번째 그림입니다"});
+    testimages::WriteTextPage(in + "/sub/two.png", {"두 번째 그림입니다"});
+
+    const std::string inputs = " '" + in + "' '" + in + "/one.png' '" + in + "/../in/one.png'";
+    const auto run = testsupport::RunCommand(std::string(BATCH_COMMAND) +
+                                             " -q -j 2 --format txt,tsv,pdf --stdout -o '" + out +
+                                             "'" + inputs + " 2>" + (dir / "errors"));
+    const std::string errors = ReadBytes(dir / "errors");
+    EXPECT_EQ(run.exitCode, 0) << errors;
+    EXPECT_NE(errors.find("3 of 3 files read"), std::string::npos) << errors;
+    std::vector<std::string> texts;
+    std::istringstream stdoutText(run.output);
+    for (std::string text; std::getline(stdoutText, text, '\f');) {
+        texts.push_back(text);
+    }
+    ASSERT_EQ(texts.size(), 3u) << run.output;
+    EXPECT_NE(texts[0].find("문서의"), std::string::npos);
+    EXPECT_NE(texts[1].find("첫 번째"), std::string::npos);
+    EXPECT_NE(texts[2].find("두 번째"), std::string::npos);
+    for (const char* name : {"/doc.pdf", "/doc.tsv", "/one.txt", "/sub/two.txt", "/sub/two.pdf"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(out + name)) << name;
+    }
+    EXPECT_EQ(ReadBytes(out + "/sub/two.txt"), texts[2]);
+    EXPECT_FALSE(std::filesystem::exists(in + "/one.txt")) << "results went beside the input";
+
+    // Beside the input, a searchable PDF of a PDF takes another name.
+    const std::string again = "-q --skip-existing --format pdf '" + in + "/doc.pdf'";
+    const auto first = RunBatch(again);
+    EXPECT_NE(first.output.find("1 of 1 files read, 0 failed, 0 skipped"), std::string::npos)
+        << first.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(in + "/doc.ocr.pdf"));
+    const auto second = RunBatch(again);
+    EXPECT_NE(second.output.find("0 of 0 files read, 0 failed, 1 skipped"), std::string::npos)
+        << second.output;
 }
 
 }  // namespace

@@ -47,23 +47,23 @@ TEST(EngineModels, TheCurrentFoldersTessdataComesBeforeTheSystems) {
     std::unique_ptr<engine::PageSource> pages = PageOf(dir / "page.png", "언어 자료");
     InFolder inDir(dir.path());
     engine::PageReader recognizer;
-    std::string text;
-    EXPECT_EQ(engine::kNoLanguageData, recognizer.Recognize(*pages, text));
+    engine::Document text;
+    EXPECT_EQ(engine::kNoLanguageData, recognizer.Recognize(*pages, text, nullptr));
 }
 
 TEST(EngineModels, StayLoadedBetweenRecognitions) {
     TempDir dir;
     std::unique_ptr<engine::PageSource> pages = PageOf(dir / "page.png", "한 번만 불러옵니다");
     engine::PageReader recognizer;
-    std::string first;
-    ASSERT_EQ(engine::kSuccess, recognizer.Recognize(*pages, first));
+    engine::Document first;
+    ASSERT_EQ(engine::kSuccess, recognizer.Recognize(*pages, first, nullptr));
     WriteBrokenTessdata(dir);
     InFolder inDir(dir.path());
-    std::string second;
-    EXPECT_EQ(engine::kSuccess, recognizer.Recognize(*pages, second));
-    EXPECT_EQ(first, second);
+    engine::Document second;
+    EXPECT_EQ(engine::kSuccess, recognizer.Recognize(*pages, second, nullptr));
+    EXPECT_EQ(engine::Text(first), engine::Text(second));
     recognizer.Unload();
-    EXPECT_EQ(engine::kNoLanguageData, recognizer.Recognize(*pages, second));
+    EXPECT_EQ(engine::kNoLanguageData, recognizer.Recognize(*pages, second, nullptr));
 }
 
 }  // namespace

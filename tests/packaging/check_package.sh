@@ -17,6 +17,15 @@ test -x "$root/lib/fulltextrecognition/FullTextRecognition"
 test -x "$root/lib/fulltextrecognition/fulltext-ocr"
 "$root/bin/fulltext-ocr" --help | grep -q 'usage: fulltext-ocr'
 test -f "$root/lib/fulltextrecognition/libKorvexOCR.so"
+"$root/bin/fulltext-ocr" --version | grep -q '^fulltext-ocr [0-9]'
+# Stripped: no symbol table left in the installed binaries.
+for binary in FullTextRecognition fulltext-ocr libKorvexOCR.so; do
+    if readelf -S "$root/lib/fulltextrecognition/$binary" | grep -q '\.symtab'; then
+        echo "$binary is not stripped"; exit 1
+    fi
+done
+grep -q '^Upstream-Name: fulltextrecognition' "$root/share/doc/fulltextrecognition/copyright"
+zcat "$root/share/man/man1/fulltext-ocr.1.gz" | grep -q '^\.TH FULLTEXT-OCR 1'
 test "$(readlink -f "$root/bin/fulltextrecognition")" = \
     "$(readlink -f "$root/lib/fulltextrecognition/FullTextRecognition")"
 desktop-file-validate "$root/share/applications/fulltextrecognition.desktop"
