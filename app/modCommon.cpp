@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <cstdlib>
 
+#include "app/Handover.h"
 #include "app/QtUserInterface.h"
 #include "app/frmMain.h"
 #include "filecontrol/VbString.h"
@@ -21,6 +22,7 @@
 namespace app {
 
 std::string strAppPath;
+std::string strStartPath;
 std::string strCmdFile;
 bool F_AutoRun = false;
 std::unique_ptr<filecontrol::clsFileControl> objFileControl;
@@ -104,14 +106,21 @@ int Main(int argc, char** argv) {
     LoadQtTranslation(qtTranslation);
     QtUserInterface ui;
     try {
+        strStartPath = platform::FromAnsi(platform::GetCurrentDirectoryA());
+        strCmdFile = AbsoluteFromStart(CleanCommandLine(CommandLineText(argc, argv)));
         if (!AcquireSingleInstance()) {
+            // The open window takes the file (a file manager's "Open with"
+            // on a second image); the notice is shown all the same.
+            if (!strCmdFile.empty()) {
+                HandOver(strCmdFile);
+            }
             platform::MsgBox("프로그램이 이미 실행 중 입니다.",
                              platform::vbOKOnly | platform::vbInformation, std::string("알림"));
             return 0;
         }
-        strCmdFile = AbsoluteFromStart(CleanCommandLine(CommandLineText(argc, argv)));
         strAppPath = platform::ApplicationFolder();
         frmMain window;
+        HandoverListener listener([&window](const std::string& path) { window.Receive(path); });
         window.Load();
         window.show();
         return application.exec();

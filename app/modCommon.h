@@ -13,6 +13,9 @@ namespace app {
 
 // The application folder, used as the current folder for every engine call.
 extern std::string strAppPath;
+// The folder the program was started in: a relative path typed into the
+// window is taken from there.
+extern std::string strStartPath;
 // The command-line text, trimmed and without double quotes.
 extern std::string strCmdFile;
 // Set by the window's load handler when strCmdFile names an existing file.

@@ -15,10 +15,20 @@ namespace {
 constexpr int32_t kDllLoadError = 48;
 constexpr int32_t kEntryPointMissing = 453;
 
-std::mutex enginesMutex;
-std::map<std::string, KorvexOCRText_ExProc> engines;
+// The entry points of one engine library. The structured result's are null
+// in an engine that has none.
+struct Engine {
+    KorvexOCRText_ExProc text = nullptr;
+    decltype(&::KorvexOCRDocument_Ex) document = nullptr;
+    decltype(&::KorvexOCRDocumentText_Ex) documentText = nullptr;
+    decltype(&::KorvexOCRFreeDocument) release = nullptr;
+    decltype(&::KorvexOCRWrite) write = nullptr;
+};
 
-KorvexOCRText_ExProc LoadEngine(const std::string& folder) {
+std::mutex enginesMutex;
+std::map<std::string, Engine> engines;
+
+const Engine& LoadEngine(const std::string& folder) {
     const std::string library = folder + "/" + kEngineLibrary;
     std::lock_guard<std::mutex> lock(enginesMutex);
     if (auto found = engines.find(library); found != engines.end()) {
@@ -31,21 +41,70 @@ KorvexOCRText_ExProc LoadEngine(const std::string& folder) {
                                    "OCR 엔진 라이브러리를 불러올 수 없습니다: " + library +
                                        (why ? "\r\n" + std::string(why) : ""));
     }
-    auto entry = reinterpret_cast<KorvexOCRText_ExProc>(::dlsym(handle, "KorvexOCRText_Ex"));
-    if (entry == nullptr) {
+    Engine engine;
+    engine.text = reinterpret_cast<KorvexOCRText_ExProc>(::dlsym(handle, "KorvexOCRText_Ex"));
+    if (engine.text == nullptr) {
         ::dlclose(handle);
         throw filecontrol::VbError(kEntryPointMissing,
                                    "OCR 엔진에 KorvexOCRText_Ex 진입점이 없습니다: " + library);
     }
-    engines[library] = entry;
-    return entry;
+    engine.document =
+        reinterpret_cast<decltype(engine.document)>(::dlsym(handle, "KorvexOCRDocument_Ex"));
+    engine.documentText = reinterpret_cast<decltype(engine.documentText)>(
+        ::dlsym(handle, "KorvexOCRDocumentText_Ex"));
+    engine.release =
+        reinterpret_cast<decltype(engine.release)>(::dlsym(handle, "KorvexOCRFreeDocument"));
+    engine.write = reinterpret_cast<decltype(engine.write)>(::dlsym(handle, "KorvexOCRWrite"));
+    if (!engine.document || !engine.documentText || !engine.release || !engine.write) {
+        engine.document = nullptr;
+    }
+    return engines[library] = engine;
 }
 
 }  // namespace
 
+class EngineDocument {
+  public:
+    EngineDocument(const Engine& engine, KorvexOCRDocument* document)
+        : engine_(engine), document_(document) {}
+    ~EngineDocument() { engine_.release(document_); }
+    EngineDocument(const EngineDocument&) = delete;
+    EngineDocument& operator=(const EngineDocument&) = delete;
+
+    const Engine& engine_;
+    KorvexOCRDocument* document_;
+};
+
 int32_t KorvexOCRText_Ex(const std::string& folder, const std::string& path, std::string& buffer) {
-    KorvexOCRText_ExProc entry = LoadEngine(folder);
-    return entry(path.c_str(), buffer.data());
+    return LoadEngine(folder).text(path.c_str(), buffer.data());
+}
+
+int32_t KorvexOCRRecognize(const std::string& folder, const std::string& path, std::string& buffer,
+                           const PageProgress& progress,
+                           std::shared_ptr<EngineDocument>& document) {
+    document.reset();
+    const Engine& engine = LoadEngine(folder);
+    if (engine.document == nullptr) {
+        return engine.text(path.c_str(), buffer.data());
+    }
+    KorvexOCRDocument* read = nullptr;
+    const int32_t answer = engine.document(
+        path.c_str(),
+        [](const KorvexOCRProgress* state, void* context) -> int32_t {
+            const auto& told = *static_cast<const PageProgress*>(context);
+            return !told || told(state->pagesDone, state->pageCount) ? 1 : 0;
+        },
+        const_cast<PageProgress*>(&progress), &read);
+    if (answer != 1 || read == nullptr) {
+        return answer;
+    }
+    document = std::make_shared<EngineDocument>(engine, read);
+    return engine.documentText(read, buffer.data());
+}
+
+int32_t KorvexOCRWrite(const EngineDocument& document, const std::string& format,
+                       const std::string& path) {
+    return document.engine_.write(document.document_, format.c_str(), path.c_str());
 }
 
 }  // namespace app

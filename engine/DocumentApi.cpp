@@ -6,6 +6,7 @@
 #include "engine/Document.h"
 #include "engine/KorvexOCR.h"
 #include "engine/Outputs.h"
+#include "engine/ResultText.h"
 #include "platform/codepage.h"
 #include "platform/sharedfile.h"
 
@@ -105,6 +106,21 @@ extern "C" int32_t KorvexOCRDocument_Ex(const char* path, KorvexOCRProgressCallb
 
 extern "C" void KorvexOCRFreeDocument(KorvexOCRDocument* document) {
     delete static_cast<Handle*>(document);
+}
+
+extern "C" int32_t KorvexOCRDocumentText_Ex(const KorvexOCRDocument* document, char* buffer) {
+    if (document == nullptr || buffer == nullptr) {
+        return engine::kBadArgument;
+    }
+    try {
+        const std::string bytes =
+            engine::ResultBytes(document->text, engine::kResultBufferSize - 1);
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        buffer[bytes.size()] = '\0';
+        return engine::kSuccess;
+    } catch (...) {
+        return engine::kRecognitionFailed;
+    }
 }
 
 extern "C" int32_t KorvexOCRWrite(const KorvexOCRDocument* document, const char* format,

@@ -126,6 +126,12 @@ __attribute__((visibility("default"))) int32_t KorvexOCRDocument_Ex(
 
 __attribute__((visibility("default"))) void KorvexOCRFreeDocument(KorvexOCRDocument* document);
 
+// Writes the text of `document` to `buffer` as KorvexOCRText_Ex writes it
+// (the code page, lines ended by CR LF, a NUL, at most kResultBufferSize
+// bytes). Answers 1, or 0 for a missing argument.
+__attribute__((visibility("default"))) int32_t KorvexOCRDocumentText_Ex(
+    const KorvexOCRDocument* document, char* buffer);
+
 // Writes `document` to `outputPath` (in the system's code page) in `format`:
 // "txt" (UTF-8 text), "hocr", "tsv" or "pdf" (a searchable PDF: the pages of
 // the file it was read from with the text invisible over them). The file is

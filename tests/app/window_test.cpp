@@ -7,14 +7,18 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 
+#include "app/Handover.h"
 #include "app/frmMain.h"
 #include "app/modCommon.h"
 #include "platform/codepage.h"
 #include "platform/process.h"
+#include "support/Child.h"
 #include "support/TempDir.h"
 #include "support/ui_recorder.h"
 
@@ -31,7 +35,8 @@ std::string Utf8(const QString& text) {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* name : {"FAKE_OCR_RETURN", "FAKE_OCR_TEXT", "FAKE_OCR_SLEEP_MS"}) {
+        for (const char* name :
+             {"FAKE_OCR_RETURN", "FAKE_OCR_TEXT", "FAKE_OCR_SLEEP_MS", "FAKE_OCR_PAGES"}) {
             ::unsetenv(name);
         }
         ::setenv("FAKE_OCR_LOG", log.c_str(), 1);
@@ -125,7 +130,9 @@ TEST_F(WindowTest, OpenDialogCancelledOrChosen) {
     window.cmdOpen_Click();
     ASSERT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(ui.dialogs[0].flags, 0x80000);
-    EXPECT_EQ(ui.dialogs[0].filter, "이미지 파일(*.*)|*.*");
+    EXPECT_EQ(ui.dialogs[0].filter,
+              "이미지 파일|*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp;*.gif;*.webp;*.pnm;*.pbm;*.pgm;"
+              "*.ppm|PDF 문서|*.pdf|모든 파일|*.*");
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, "선택된 파일이 없습니다.");
     EXPECT_EQ(ui.boxes[0].buttons, platform::vbOKOnly);
@@ -162,16 +169,16 @@ TEST_F(WindowTest, SuccessInCp949WritesTheCodePage) {
     EXPECT_EQ(ReadBytes(images / "page1.txt"), expected);
 }
 
-TEST_F(WindowTest, FailureKeepsOldTextAndLeavesAnEarlierResultAsItIs) {
+TEST_F(WindowTest, AFailureSaysWhyClearsTheBoxAndLeavesAnEarlierResultAsItIs) {
     testsupport::WriteBytes(images / "page1.txt", "an older result");
-    ::setenv("FAKE_OCR_RETURN", "0", 1);
+    ::setenv("FAKE_OCR_RETURN", "-4", 1);
     frmMain window;
     window.tbxFull_Txt->setPlainText("old text");
     Run(window, image);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].prompt, "인식에 실패했습니다.");
+    EXPECT_EQ(ui.boxes[0].prompt, "인식에 실패했습니다.\r\n\r\n- 이유: 파일이 손상되었습니다.");
     EXPECT_FALSE(ui.boxes[0].title.has_value());
-    EXPECT_EQ(Utf8(window.tbxFull_Txt->toPlainText()), "old text");
+    EXPECT_EQ(Utf8(window.tbxFull_Txt->toPlainText()), "");
     EXPECT_EQ(ReadBytes(images / "page1.txt"), "an older result");
 }
 
@@ -193,7 +200,8 @@ TEST_F(WindowTest, EmptyPathFailsThenTrapsAndWritesNothing) {
     ASSERT_EQ(Calls().size(), 1u);
     EXPECT_EQ(Calls()[0], std::string(FAKE_ENGINE_DIR) + "\t\tblank");
     ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(ui.boxes[0].prompt, "인식에 실패했습니다.");
+    EXPECT_EQ(ui.boxes[0].prompt,
+              "인식에 실패했습니다.\r\n\r\n- 이유: 파일이 없거나 읽을 수 없습니다.");
     EXPECT_EQ(ui.boxes[1].prompt, "프로시저 호출 또는 인수가 잘못되었습니다.");
     EXPECT_FALSE(ui.boxes[1].title.has_value());
     EXPECT_FALSE(testsupport::Exists(std::string(FAKE_ENGINE_DIR) + "/txt"));
@@ -255,7 +263,7 @@ TEST_F(WindowTest, BusyWindowTakesNoInputAndCallsTheEngineOnce) {
     bool enabledDuring = true;
     bool busyDuring = false;
     QTimer::singleShot(150, &window, [&] {
-        enabledDuring = window.isEnabled();
+        enabledDuring = window.cmdOCR->isEnabled();
         busyDuring = window.Busy();
         window.cmdOCR_Click();  // a click meanwhile is not a second call
     });
@@ -263,7 +271,7 @@ TEST_F(WindowTest, BusyWindowTakesNoInputAndCallsTheEngineOnce) {
     EXPECT_FALSE(enabledDuring);
     EXPECT_TRUE(busyDuring);
     EXPECT_EQ(Calls().size(), 1u);
-    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(window.cmdOCR->isEnabled());
     EXPECT_EQ(Utf8(window.tbxFull_Txt->toPlainText()), "done");
 }
 
@@ -384,6 +392,117 @@ TEST_F(WindowTest, QtsOwnDialogsAndMenusAreKorean) {
     EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"),
               QString::fromUtf8("복사(&C)"));
     QCoreApplication::removeTranslator(&translation);
+}
+
+// While the engine reads, the window shows the pages read of all; Esc, the
+// stop button or the close button (the user agreeing) ends the run within a
+// second, and a stopped run writes nothing.
+TEST_F(WindowTest, PagesAreShownAndAStopEndsTheRunWithinASecondWritingNothing) {
+    ::setenv("FAKE_OCR_PAGES", "20", 1);
+    ::setenv("FAKE_OCR_SLEEP_MS", "150", 1);
+    ::setenv("FAKE_OCR_TEXT", "never shown", 1);
+    frmMain window;
+    window.show();
+    Settle(window);
+    for (const char* how : {"Esc", "button", "close"}) {
+        QString shown;
+        std::chrono::steady_clock::time_point stopped;
+        QTimer::singleShot(500, &window, [&] {
+            shown = window.prgPages->isVisible() ? window.prgPages->text() : QString();
+            stopped = std::chrono::steady_clock::now();
+            if (std::string(how) == "Esc") {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(window.tbxFull_Txt, &escape);
+            } else if (std::string(how) == "button") {
+                window.cmdStop->click();
+            } else {
+                ui.boxAnswers = {platform::vbYes};
+                window.close();
+            }
+        });
+        Run(window, image);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+        EXPECT_LT(seconds, 1.0) << how;
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8("/ 20 쪽"))) << how << Utf8(shown);
+        EXPECT_FALSE(testsupport::Exists(images / "page1.txt")) << how;
+        EXPECT_EQ(Utf8(window.tbxFull_Txt->toPlainText()), "") << how;
+        EXPECT_FALSE(window.prgPages->isVisible()) << how;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);  // only the close button's question
+    EXPECT_EQ(ui.boxes[0].prompt, "인식을 멈추고 창을 닫을까요?");
+    Settle(window);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// A typed relative path is the user's, from where the program was started;
+// Enter recognises it; a larger window gives the room to the result box, the
+// buttons keeping to the right.
+TEST_F(WindowTest, ATypedRelativePathIsReadFromTheStartingFolderOnEnterAndTheWindowResizes) {
+    strStartPath = images.path();
+    frmMain window;
+    window.show();
+    Settle(window);
+    const QRect box = window.tbxFull_Txt->geometry(), ocr = window.cmdOCR->geometry();
+    window.txtImg_Path->setText("page1.png");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(window.txtImg_Path, &enter);
+    Settle(window);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0], std::string(FAKE_ENGINE_DIR) + "\t" + image + "\tblank");
+    EXPECT_TRUE(testsupport::Exists(images / "page1.txt"));
+
+    window.resize(window.width() + 200, window.height() + 300);
+    Settle(window);
+    EXPECT_EQ(window.tbxFull_Txt->size(), box.size() + QSize(200, 300));
+    EXPECT_EQ(window.cmdOCR->geometry(), ocr.translated(200, 0));
+    EXPECT_LE(window.Frame1->geometry().bottom(), window.height());
+    strStartPath.clear();
+}
+
+// "Save as" writes the last document in the form chosen; before any, it says
+// there is nothing to save.
+TEST_F(WindowTest, SaveAsWritesTheLastDocumentInTheFormChosen) {
+    ::setenv("FAKE_OCR_TEXT", "saved text", 1);
+    frmMain window;
+    const std::string target = images / "out.pdf";
+    window.askSaveFile = [&](std::string& format) {
+        format = "pdf";
+        return target;
+    };
+    window.cmdSave_Click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "저장할 인식 결과가 없습니다.");
+    Run(window, image);
+    window.cmdSave_Click();
+    EXPECT_EQ(ReadBytes(target), "pdf saved text");
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+// A second start with a file ("Open with" on another image) hands the file
+// to the open window, which recognises it, and still shows its notice.
+TEST_F(WindowTest, ASecondStartHandsItsFileToTheOpenWindow) {
+    TempDir runtime;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    ASSERT_TRUE(AcquireSingleInstance());
+    ::setenv("FAKE_OCR_TEXT", "handed over", 1);
+    frmMain window;
+    window.show();
+    Settle(window);
+    HandoverListener listener([&window](const std::string& path) { window.Receive(path); });
+    ASSERT_TRUE(listener.Listening());
+    const std::string command =
+        std::string("cd '") + images.path() + "' && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" +
+        runtime.path() + "' timeout 30 " + STARTUP_PROBE + " page1.png 2>/dev/null";
+    auto second = std::async(std::launch::async, [&] { return testsupport::RunCommand(command); });
+    while (second.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    Settle(window);
+    EXPECT_EQ(second.get().output, "box|알림|프로그램이 이미 실행 중 입니다.|1\n");
+    EXPECT_EQ(Utf8(window.txtImg_Path->text()), image);
+    EXPECT_EQ(Utf8(window.tbxFull_Txt->toPlainText()), "handed over");
+    EXPECT_TRUE(testsupport::Exists(images / "page1.txt"));
 }
 
 }  // namespace
