@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -100,10 +101,27 @@ void QtUserInterface::DoEvents() {
 }
 
 std::string QtUserInterface::ShowOpen(const platform::OpenFileRequest& request) {
-    const QString chosen =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
-                                     FromUtf8(request.fileName), QtFilter(request.filter));
-    const QByteArray utf8 = chosen.toUtf8();
+    QFileDialog dialog(QApplication::activeWindow(), QString(), QString(),
+                       QtFilter(request.filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    if (!request.fileName.empty()) {
+        dialog.selectFile(FromUtf8(request.fileName));
+    }
+    // Wide enough for the list's columns in a Korean face, each column as
+    // wide as what it shows (sizes were cut to "41....KiB"), the name taking
+    // the rest.
+    dialog.resize(900, 560);
+    for (QHeaderView* header : dialog.findChildren<QHeaderView*>()) {
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setStretchLastSection(false);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    const QByteArray utf8 = dialog.selectedFiles().front().toUtf8();
     return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
