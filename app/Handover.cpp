@@ -1,9 +1,8 @@
 #include "app/Handover.h"
 
-#include <unistd.h>
-
 #include <QLocalSocket>
-#include <cstdlib>
+
+#include "platform/process.h"
 
 namespace app {
 
@@ -15,9 +14,7 @@ constexpr int kHandoverMilliseconds = 3000;
 }  // namespace
 
 std::string HandoverSocket() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
-    return folder + "/fulltextrecognition-" + std::to_string(::getuid()) + ".socket";
+    return platform::UserRuntimeFile("fulltextrecognition") + ".socket";
 }
 
 bool HandOver(const std::string& path) {

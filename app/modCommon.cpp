@@ -1,9 +1,5 @@
 #include "app/modCommon.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -82,19 +78,7 @@ bool F_Find_File(const std::string& path) {
 }
 
 bool AcquireSingleInstance() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
-    const std::string lockFile =
-        folder + "/fulltextrecognition-" + std::to_string(::getuid()) + ".lock";
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return true;  // no lock can be had, so none is held by another either
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    return true;  // the descriptor stays open, holding the lock, until the process ends
+    return platform::HoldInstanceLock("fulltextrecognition");
 }
 
 int Main(int argc, char** argv) {

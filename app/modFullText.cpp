@@ -1,11 +1,10 @@
 #include "app/modFullText.h"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <mutex>
 
 #include "filecontrol/VbError.h"
+#include "platform/library.h"
 
 namespace app {
 
@@ -34,27 +33,28 @@ const Engine& LoadEngine(const std::string& folder) {
     if (auto found = engines.find(library); found != engines.end()) {
         return found->second;
     }
-    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    platform::HMODULE handle = platform::LoadLibraryA(library, why);
     if (handle == nullptr) {
-        const char* why = ::dlerror();
-        throw filecontrol::VbError(kDllLoadError,
-                                   "OCR 엔진 라이브러리를 불러올 수 없습니다: " + library +
-                                       (why ? "\r\n" + std::string(why) : ""));
+        throw filecontrol::VbError(kDllLoadError, "OCR 엔진 라이브러리를 불러올 수 없습니다: " +
+                                                      library + (why.empty() ? "" : "\r\n" + why));
     }
     Engine engine;
-    engine.text = reinterpret_cast<KorvexOCRText_ExProc>(::dlsym(handle, "KorvexOCRText_Ex"));
+    engine.text = reinterpret_cast<KorvexOCRText_ExProc>(
+        platform::GetProcAddress(handle, "KorvexOCRText_Ex"));
     if (engine.text == nullptr) {
-        ::dlclose(handle);
+        platform::FreeLibrary(handle);
         throw filecontrol::VbError(kEntryPointMissing,
                                    "OCR 엔진에 KorvexOCRText_Ex 진입점이 없습니다: " + library);
     }
-    engine.document =
-        reinterpret_cast<decltype(engine.document)>(::dlsym(handle, "KorvexOCRDocument_Ex"));
+    engine.document = reinterpret_cast<decltype(engine.document)>(
+        platform::GetProcAddress(handle, "KorvexOCRDocument_Ex"));
     engine.documentText = reinterpret_cast<decltype(engine.documentText)>(
-        ::dlsym(handle, "KorvexOCRDocumentText_Ex"));
-    engine.release =
-        reinterpret_cast<decltype(engine.release)>(::dlsym(handle, "KorvexOCRFreeDocument"));
-    engine.write = reinterpret_cast<decltype(engine.write)>(::dlsym(handle, "KorvexOCRWrite"));
+        platform::GetProcAddress(handle, "KorvexOCRDocumentText_Ex"));
+    engine.release = reinterpret_cast<decltype(engine.release)>(
+        platform::GetProcAddress(handle, "KorvexOCRFreeDocument"));
+    engine.write = reinterpret_cast<decltype(engine.write)>(
+        platform::GetProcAddress(handle, "KorvexOCRWrite"));
     if (!engine.document || !engine.documentText || !engine.release || !engine.write) {
         engine.document = nullptr;
     }

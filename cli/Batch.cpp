@@ -1,12 +1,9 @@
 #include "cli/Batch.h"
 
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,10 +17,13 @@
 #include "engine/KorvexOCR.h"
 #include "engine/Outputs.h"
 #include "engine/ResultText.h"
+#include "platform/bounded.h"
 #include "platform/codepage.h"
 #include "platform/lasterror.h"
+#include "platform/paths.h"
 #include "platform/sharedfile.h"
 #include "platform/wildcard.h"
+#include "platform/workers.h"
 
 namespace cli {
 
@@ -99,9 +99,8 @@ std::string Unwritable(fs::path folder) {
     if (fs::exists(key, error) && !fs::is_directory(key, error)) {
         return key + " is not a folder";
     }
-    return ::access(key.c_str(), W_OK | X_OK) == 0
-               ? std::string()
-               : std::error_code(errno, std::generic_category()).message();
+    std::string why;
+    return platform::MayCreateIn(key, why) ? std::string() : why;
 }
 
 // What the workers share with the command, in memory mapped into every
@@ -333,13 +332,11 @@ Outcome ReadOne(const Input& input, const Options& options, std::string* text,
 std::vector<Outcome> ReadAll(const std::vector<Input>& inputs, const Options& options,
                              const std::function<void(const Report&)>& progress) {
     const size_t count = inputs.size();
-    const size_t bytes = sizeof(Shared) + sizeof(Outcome) * count;
-    void* memory =
-        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) {
+    platform::SharedMemory memory(sizeof(Shared) + sizeof(Outcome) * count);
+    if (memory.data() == nullptr) {
         throw std::bad_alloc();
     }
-    auto* shared = new (memory) Shared;
+    auto* shared = new (memory.data()) Shared;
     auto* outcomes = reinterpret_cast<Outcome*>(shared + 1);
     std::uninitialized_fill(outcomes, outcomes + count, Outcome{});
 
@@ -347,65 +344,43 @@ std::vector<Outcome> ReadAll(const std::vector<Input>& inputs, const Options& op
     // before them are written.
     std::string texts;
     if (options.toStdout) {
-        std::string pattern = (fs::temp_directory_path() / "fulltext-ocr-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ::munmap(memory, bytes);
-            throw std::runtime_error("no temporary folder for the texts: " +
-                                     std::error_code(errno, std::generic_category()).message());
+        std::string why;
+        texts = platform::MakeTemporaryFolder("fulltext-ocr-", why);
+        if (texts.empty()) {
+            throw std::runtime_error("no temporary folder for the texts: " + why);
         }
-        texts = pattern;
     }
     auto textOf = [&texts](size_t i) { return texts + "/" + std::to_string(i); };
 
-    // Each worker reports with one record on the pipe, written whole (it is
-    // shorter than PIPE_BUF); the command sleeps on the pipe until then, and
-    // its end tells that every worker has ended.
-    int done[2];
-    if (::pipe(done) != 0) {
-        ::munmap(memory, bytes);
-        throw std::bad_alloc();
-    }
     const int workers =
         static_cast<int>(std::clamp<size_t>(options.jobs, 1, std::max<size_t>(count, 1)));
-    std::vector<pid_t> children;
-    for (int w = 0; w < workers; ++w) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(done[0]);
-            auto send = [&](const Report& report) {
-                if (::write(done[1], &report, sizeof report) != sizeof report) {
-                    ::_exit(1);
-                }
-            };
-            // The workers share the cores: each reads its page's lines on
-            // its share of them.
-            const int cores = static_cast<int>(std::thread::hardware_concurrency());
-            engine::SetRecognitionWorkers(std::max(1, cores / workers));
-            for (size_t i; (i = shared->next.fetch_add(1)) < count;) {
-                const auto index = static_cast<uint32_t>(i);
-                std::string text;
-                outcomes[i] = ReadOne(inputs[i], options, options.toStdout ? &text : nullptr,
-                                      [&](int pagesDone, int pageCount) {
-                                          send(Report{index, pagesDone, pageCount, false});
-                                      });
-                if (options.toStdout && outcomes[i].code == engine::kSuccess) {
-                    std::ofstream(textOf(i), std::ios::binary) << text;
-                }
-                send(Report{index, 0, 0, true});
+    platform::WorkerProcesses processes;
+    processes.Start(workers, [&](const platform::WorkerProcesses::Send& send) {
+        auto report = [&send](const Report& message) { send(&message, sizeof message); };
+        // The workers share the cores: each reads its page's lines on its
+        // share of them.
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        engine::SetRecognitionWorkers(std::max(1, cores / workers));
+        for (size_t i; (i = shared->next.fetch_add(1)) < count;) {
+            const auto index = static_cast<uint32_t>(i);
+            std::string text;
+            outcomes[i] = ReadOne(inputs[i], options, options.toStdout ? &text : nullptr,
+                                  [&](int pagesDone, int pageCount) {
+                                      report(Report{index, pagesDone, pageCount, false});
+                                  });
+            if (options.toStdout && outcomes[i].code == engine::kSuccess) {
+                std::ofstream(textOf(i), std::ios::binary) << text;
             }
-            ::_exit(0);
+            report(Report{index, 0, 0, true});
         }
-        if (pid > 0) {
-            children.push_back(pid);
-        }
-    }
-    ::close(done[1]);
+    });
     std::vector<bool> finished(count, false);
     size_t written = 0;  // the texts written to standard output
-    Report report;
-    for (ssize_t n; (n = ::read(done[0], &report, sizeof report)) != 0;) {
-        if (n != static_cast<ssize_t>(sizeof report) || report.input >= count) {
-            continue;
+    processes.Receive(sizeof(Report), [&](const void* message) {
+        Report report;
+        std::memcpy(&report, message, sizeof report);
+        if (report.input >= count) {
+            return;
         }
         if (report.finished) {
             finished[report.input] = true;
@@ -421,19 +396,13 @@ std::vector<Outcome> ReadAll(const std::vector<Input>& inputs, const Options& op
             std::fflush(stdout);
             std::remove(textOf(written).c_str());
         }
-    }
-    ::close(done[0]);
-    for (pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
+    });
     if (options.toStdout) {
         std::error_code ignored;
         fs::remove_all(texts, ignored);
     }
     std::vector<Outcome> answers(outcomes, outcomes + count);
     shared->~Shared();
-    ::munmap(memory, bytes);
     return answers;
 }
 

@@ -1,7 +1,5 @@
 // fulltext-ocr: recognises many images and PDF documents at once, on several
 // worker processes, and writes each one's results beside it or into a folder.
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "cli/Batch.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -132,8 +131,8 @@ bool ParseFormats(const std::string& list, std::vector<std::string>& formats) {
 
 int main(int argc, char** argv) {
     cli::Options options;
-    const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
-    options.jobs = cores > 0 ? static_cast<int>(cores) : 1;
+    const int cores = platform::ProcessorCount();
+    options.jobs = cores;
     bool quiet = false, skipExisting = false;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
@@ -190,8 +189,7 @@ int main(int argc, char** argv) {
         return Usage("--skip-existing needs result files: --stdout alone writes none");
     }
     std::string lowered;
-    options.jobs = cli::AllowedJobs(options.jobs, static_cast<int>(std::max(1L, cores)),
-                                    cli::AvailableMemory(), lowered);
+    options.jobs = cli::AllowedJobs(options.jobs, cores, cli::AvailableMemory(), lowered);
     if (!lowered.empty()) {
         std::fprintf(stderr, "fulltext-ocr: %s\n", lowered.c_str());
     }
@@ -211,7 +209,7 @@ int main(int argc, char** argv) {
         inputs = cli::WithoutResults(inputs, options);
         skipped = before - inputs.size();
     }
-    const bool bar = !quiet && ::isatty(STDERR_FILENO) == 1 && !inputs.empty();
+    const bool bar = !quiet && platform::StandardErrorIsTerminal() && !inputs.empty();
     const auto start = std::chrono::steady_clock::now();
     ProgressLine progress(inputs);
     const std::vector<cli::Outcome> outcomes =

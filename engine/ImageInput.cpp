@@ -2,11 +2,11 @@
 
 #include <leptonica/allheaders.h>
 #include <png.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/Orientation.h"
@@ -24,6 +24,12 @@ bool SizeAcceptable(long long width, long long height) {
 }
 
 namespace {
+
+// True when `path` names a regular file (through links).
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
 
 // Skips a chain of GIF data sub-blocks (length byte, data, ..., zero byte).
 bool SkipGifSubBlocks(std::istream& in) {
@@ -308,8 +314,9 @@ PixPtr OverBackdrop(Pix* page) {
 
 ResultCode ReadPages(const std::string& path, std::vector<PixPtr>& pages) {
     pages.clear();
-    struct stat info;
-    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::error_code error;
+    const auto size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+    if (!IsRegularFile(path) || error) {
         return kFileNotFound;
     }
     l_int32 format = IFF_UNKNOWN;
@@ -323,7 +330,8 @@ ResultCode ReadPages(const std::string& path, std::vector<PixPtr>& pages) {
     }
     std::string bytes;
     if (!L_FORMAT_IS_TIFF(format) &&
-        !ReadUpTo(path, std::min<long long>(info.st_size, BytesNeeded(pixels)), bytes)) {
+        !ReadUpTo(path, std::min<long long>(static_cast<long long>(size), BytesNeeded(pixels)),
+                  bytes)) {
         return kImageDamaged;
     }
     std::vector<PixPtr> decoded;
@@ -349,8 +357,7 @@ ResultCode DecodedPages::Read(int index, PixPtr& page) {
 
 ResultCode OpenPages(const std::string& path, std::unique_ptr<PageSource>& pages) {
     pages.reset();
-    struct stat info;
-    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!IsRegularFile(path)) {
         return kFileNotFound;
     }
     if (LooksLikePdf(path)) {

@@ -7,6 +7,16 @@
 #include <functional>
 #include <string>
 
+// What the engine's shared library exports (and, on Windows, what its users
+// import).
+#if defined(_WIN32) && defined(KORVEX_BUILDING)
+#define KORVEX_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define KORVEX_API __declspec(dllimport)
+#else
+#define KORVEX_API __attribute__((visibility("default")))
+#endif
+
 namespace engine {
 
 // Size of the caller's result buffer; the text and its closing NUL fit in it.
@@ -63,10 +73,10 @@ extern "C" {
 // Recognises the Korean and English text of the image at `path` and writes it
 // to `buffer`: lines ended by CR LF, the whole text ended by a NUL, never more
 // than kResultBufferSize bytes. On failure the buffer is left as it was.
-__attribute__((visibility("default"))) int32_t KorvexOCRText_Ex(const char* path, char* buffer);
+KORVEX_API int32_t KorvexOCRText_Ex(const char* path, char* buffer);
 
 // The same recognition under the engine's older name.
-__attribute__((visibility("default"))) int32_t KorvexOCRText(const char* path, char* buffer);
+KORVEX_API int32_t KorvexOCRText(const char* path, char* buffer);
 
 // The structured result: every box is in the pixels of the page as given (an
 // image as a viewer shows it, a PDF page rendered at 300 dpi), right and
@@ -120,17 +130,15 @@ typedef int32_t (*KorvexOCRProgressCallback)(const KorvexOCRProgress* progress, 
 // into `*document`, to be released with KorvexOCRFreeDocument. `progress` may
 // be null. Answers a ResultCode: 1 on success, -9 when the callback stopped
 // it; on failure `*document` is null.
-__attribute__((visibility("default"))) int32_t KorvexOCRDocument_Ex(
-    const char* path, KorvexOCRProgressCallback progress, void* context,
-    KorvexOCRDocument** document);
+KORVEX_API int32_t KorvexOCRDocument_Ex(const char* path, KorvexOCRProgressCallback progress,
+                                        void* context, KorvexOCRDocument** document);
 
-__attribute__((visibility("default"))) void KorvexOCRFreeDocument(KorvexOCRDocument* document);
+KORVEX_API void KorvexOCRFreeDocument(KorvexOCRDocument* document);
 
 // Writes the text of `document` to `buffer` as KorvexOCRText_Ex writes it
 // (the code page, lines ended by CR LF, a NUL, at most kResultBufferSize
 // bytes). Answers 1, or 0 for a missing argument.
-__attribute__((visibility("default"))) int32_t KorvexOCRDocumentText_Ex(
-    const KorvexOCRDocument* document, char* buffer);
+KORVEX_API int32_t KorvexOCRDocumentText_Ex(const KorvexOCRDocument* document, char* buffer);
 
 // Writes `document` to `outputPath` (in the system's code page) in `format`:
 // "txt" (UTF-8 text), "hocr", "tsv" or "pdf" (a searchable PDF: the pages of
@@ -138,7 +146,6 @@ __attribute__((visibility("default"))) int32_t KorvexOCRDocumentText_Ex(
 // replaced whole or not at all. Answers 1, or 0 for an unknown format or a
 // missing argument, a ResultCode when the input cannot be read again, and
 // -101 when the file cannot be written.
-__attribute__((visibility("default"))) int32_t KorvexOCRWrite(const KorvexOCRDocument* document,
-                                                              const char* format,
-                                                              const char* outputPath);
+KORVEX_API int32_t KorvexOCRWrite(const KorvexOCRDocument* document, const char* format,
+                                  const char* outputPath);
 }

@@ -20,6 +20,7 @@
 #include "engine/Switches.h"
 #include "engine/Symbols.h"
 #include "engine/Trace.h"
+#include "platform/datafolders.h"
 #include "platform/text.h"
 
 namespace engine {
@@ -59,9 +60,7 @@ std::vector<std::string> DataFolders() {
         folders.push_back(prefix);
         folders.push_back(std::string(prefix) + "/tessdata");
     }
-    for (const char* folder :
-         {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
-          "/usr/share/tessdata", "/usr/local/share/tessdata"}) {
+    for (const std::string& folder : platform::SystemLanguageDataFolders()) {
         folders.push_back(folder);
     }
     return folders;

@@ -40,4 +40,13 @@ std::string ResolveFolderOf(const std::string& path);
 // copy again, without end. False when either cannot be resolved.
 bool IsSameOrBelow(const std::string& inner, const std::string& outer);
 
+// Whether this user may make entries in the folder `folder`; when not, the
+// system's reason in `why`.
+bool MayCreateIn(const std::string& folder, std::string& why);
+
+// A new folder of this user's alone in the temporary folder, its name
+// starting with `prefix`; empty when none could be made, with the reason in
+// `why`.
+std::string MakeTemporaryFolder(const std::string& prefix, std::string& why);
+
 }  // namespace platform

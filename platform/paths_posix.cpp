@@ -2,9 +2,13 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/codepage.h"
 #include "platform/text.h"
@@ -145,6 +149,25 @@ std::string ResolveFolderOf(const std::string& given) {
         return path;
     }
     return ResolveNames(path.substr(0, slash)) + path.substr(slash);
+}
+
+bool MayCreateIn(const std::string& folder, std::string& why) {
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) {
+        return true;
+    }
+    why = std::error_code(errno, std::generic_category()).message();
+    return false;
+}
+
+std::string MakeTemporaryFolder(const std::string& prefix, std::string& why) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        why = std::error_code(errno, std::generic_category()).message();
+        return {};
+    }
+    return pattern;
 }
 
 }  // namespace platform
