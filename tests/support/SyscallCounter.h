@@ -2,7 +2,7 @@
 // putting counting wrappers in the layer's system-call seam.
 #pragma once
 
-#include "platform/syscalls_posix.h"
+#include "platform/posix/syscalls_posix.h"
 
 namespace testsupport {
 

@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/entry_posix.h"
-#include "platform/io_posix.h"
+#include "platform/posix/entry_posix.h"
+#include "platform/posix/io_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
 #include "platform/sharedfile.h"

@@ -11,11 +11,11 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/copyfile_posix.h"
-#include "platform/entry_posix.h"
+#include "platform/posix/copyfile_posix.h"
+#include "platform/posix/entry_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
-#include "platform/syscalls_posix.h"
+#include "platform/posix/syscalls_posix.h"
 
 namespace platform {
 

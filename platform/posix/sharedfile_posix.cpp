@@ -9,10 +9,10 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/io_posix.h"
+#include "platform/posix/io_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
-#include "platform/sharing_posix.h"
+#include "platform/posix/sharing_posix.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/syscalls_posix.h"
+#include "platform/posix/syscalls_posix.h"
 
 #include <sys/xattr.h>
 

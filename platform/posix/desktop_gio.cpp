@@ -1,4 +1,4 @@
-#include "platform/desktop_gio.h"
+#include "platform/posix/desktop_gio.h"
 
 #include <gio/gio.h>
 

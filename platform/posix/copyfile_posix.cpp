@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/copyfile_posix.h"
+#include "platform/posix/copyfile_posix.h"
 #include "platform/entries.h"
-#include "platform/entry_posix.h"
-#include "platform/io_posix.h"
+#include "platform/posix/entry_posix.h"
+#include "platform/posix/io_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
 #include "platform/sharedfile.h"
-#include "platform/sharing_posix.h"
+#include "platform/posix/sharing_posix.h"
 
 namespace platform {
 

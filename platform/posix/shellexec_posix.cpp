@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/desktop_gio.h"
+#include "platform/posix/desktop_gio.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
 #include "platform/process.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop_gio.h"
+#include "platform/posix/desktop_gio.h"
 #include "platform/entries.h"
 #include "platform/find.h"
 #include "platform/lasterror.h"

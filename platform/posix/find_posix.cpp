@@ -11,7 +11,7 @@
 #include <unordered_set>
 
 #include "platform/codepage.h"
-#include "platform/entry_posix.h"
+#include "platform/posix/entry_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
 #include "platform/wildcard.h"
