@@ -26,6 +26,21 @@ for binary in FullTextRecognition fulltext-ocr libKorvexOCR.so; do
 done
 grep -q '^Upstream-Name: fulltextrecognition' "$root/share/doc/fulltextrecognition/copyright"
 zcat "$root/share/man/man1/fulltext-ocr.1.gz" | grep -q '^\.TH FULLTEXT-OCR 1'
+# The library with its soname in the program's package; what programmers
+# build with in the -dev package, which needs the first.
+test -f "$root/lib/libftr-filecontrol.so.1"
+test ! -e "$root/lib/libftr-filecontrol.so"
+dev="$(ls "$work"/out/fulltextrecognition-dev_*.deb)"
+dpkg-deb -x "$dev" "$work/dev"
+for file in include/fulltextrecognition/filecontrol/clsFileControl.h include/korvexocr.h \
+    lib/libftr-filecontrol.so lib/pkgconfig/ftr-filecontrol.pc lib/pkgconfig/korvexocr.pc \
+    lib/cmake/FullTextRecognition/FullTextRecognitionConfig.cmake; do
+    test -e "$work/dev/usr/$file" -o -L "$work/dev/usr/$file" || {
+        echo "the -dev package lacks $file"
+        exit 1
+    }
+done
+dpkg-deb -f "$dev" Depends | grep -q 'fulltextrecognition (= '
 test "$(readlink -f "$root/bin/fulltextrecognition")" = \
     "$(readlink -f "$root/lib/fulltextrecognition/FullTextRecognition")"
 desktop-file-validate "$root/share/applications/fulltextrecognition.desktop"
