@@ -144,8 +144,9 @@ class Analyser {
             (innermost ? inside[*innermost] : rest).push_back(static_cast<int>(i));
         }
         Split(rest, 0);
+        size_t placed = 0;
         for (size_t f : FramesInReadingOrder()) {
-            PlaceFrame(frames_[f], inside[f]);
+            placed = PlaceFrame(frames_[f], inside[f], placed);
         }
         AttachSmall();
         FindForeign();
@@ -486,11 +487,15 @@ class Analyser {
     }
 
     // Puts the regions of the text inside `frame` among the others, before
-    // the first region below its top that stands under it: a table's read row
-    // by row, any other frame's laid out as a page of its own.
-    void PlaceFrame(const Frame& frame, const std::vector<int>& members) {
+    // the first region below its top that stands under it or below it
+    // altogether (a slide's page number under two boxes), but not before the
+    // regions of the frames placed already, which come first in reading
+    // order (`placed` is where those end): a table's read row by row, any
+    // other frame's laid out as a page of its own. Answers where this
+    // frame's regions end.
+    size_t PlaceFrame(const Frame& frame, const std::vector<int>& members, size_t placed) {
         if (members.empty()) {
-            return;
+            return placed;
         }
         std::vector<Region> found;
         if (frame.IsTable()) {
@@ -500,12 +505,16 @@ class Analyser {
             Split(members, 0);
             std::swap(found, regions_);
         }
-        const auto below = std::find_if(regions_.begin(), regions_.end(), [&](const Region& r) {
+        const auto from = regions_.begin() + static_cast<std::ptrdiff_t>(placed);
+        const auto below = std::find_if(from, regions_.end(), [&](const Region& r) {
             const Box& first = r.lines.front().box;
-            return first.top >= frame.box.top && ShareColumns(first, frame.box, 4);
+            return first.top >= frame.box.top &&
+                   (ShareColumns(first, frame.box, 4) || first.top >= frame.box.bottom);
         });
+        const size_t end = static_cast<size_t>(below - regions_.begin()) + found.size();
         regions_.insert(below, std::make_move_iterator(found.begin()),
                         std::make_move_iterator(found.end()));
+        return end;
     }
 
     // Whether the text on the two sides of a gutter, `left` and `right`,

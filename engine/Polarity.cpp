@@ -3,6 +3,7 @@
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/ImageInput.h"
@@ -28,6 +29,9 @@ constexpr int kStroke = 30;
 constexpr int kMinHalfWindow = 8;
 constexpr int kMinWindows = 4;
 
+// How far inside its edge, in reduced pixels, an area's strokes are counted.
+constexpr int kEdge = 2;
+
 int ReductionOf(Pix* gray) {
     int factor = 1;
     while (std::max(pixGetWidth(gray), pixGetHeight(gray)) / factor > kReducedSide) {
@@ -37,7 +41,8 @@ int ReductionOf(Pix* gray) {
 }
 
 struct Area {
-    long long lighter = 0, darker = 0, pixels = 0, backgroundSum = 0;
+    long long pixels = 0;
+    std::array<long long, 256> values{};  // how many of its pixels have each gray
 };
 
 // Calls `visit` with each of the four neighbours of pixel `at` of a w x h
@@ -159,8 +164,7 @@ void MakeTextDark(Pix* gray) {
             }
         });
     }
-    // The area of each pixel (a large dark stretch's label), and each
-    // area's own pixels counted.
+    // The area of each pixel (a large dark stretch's label).
     std::vector<int> label(stretch.size(), -1);
     std::vector<Area> areas(sizes.size());
     for (size_t at = 0; at < label.size(); ++at) {
@@ -168,13 +172,6 @@ void MakeTextDark(Pix* gray) {
             label[at] = std::max(-1, around[static_cast<size_t>(cluster[at])]);
         } else if (dark(at)) {
             label[at] = stretch[at];
-            Area& area = areas[static_cast<size_t>(stretch[at])];
-            const int b = value(dataB, wplB, at);
-            const int v = value(dataS, wplS, at);
-            area.pixels++;
-            area.backgroundSum += b;
-            area.lighter += v > b + kStroke;
-            area.darker += v < b - kStroke;
         }
     }
     // Near a light panel's corner most of a neighbourhood is the ground
@@ -197,19 +194,67 @@ void MakeTextDark(Pix* gray) {
             }
         });
     }
+    // Each area's own pixels counted, but for those that turned out to be
+    // paper and those within kEdge of the area's edge: the light rim of a
+    // photographed sheet where the desk round it begins would otherwise pass
+    // for light strokes on the desk; the words on a bar or a button keep
+    // some room from its edge.
+    auto inner = [&](size_t at) {
+        const int x = static_cast<int>(at % w), y = static_cast<int>(at / w);
+        for (int dy = -kEdge; dy <= kEdge; ++dy) {
+            for (int dx = -kEdge; dx <= kEdge; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h ||
+                    label[static_cast<size_t>(ny) * w + nx] != label[at]) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (size_t at = 0; at < label.size(); ++at) {
+        if (cluster[at] < 0 && label[at] >= 0 && inner(at)) {
+            Area& area = areas[static_cast<size_t>(label[at])];
+            area.pixels++;
+            area.values[static_cast<size_t>(value(dataS, wplS, at))]++;
+        }
+    }
     std::vector<char> invert(areas.size());
+    std::vector<int> grounds(areas.size());
     bool any = false;
     for (size_t i = 0; i < areas.size(); ++i) {
         const Area& a = areas[i];
-        const bool darkGround = a.backgroundSum < static_cast<long long>(kDark) * a.pixels;
-        invert[i] =
-            a.pixels >= least && (a.lighter > a.darker || (darkGround && a.lighter == a.darker));
+        if (a.pixels < least) {
+            continue;
+        }
+        // The area's ground is the gray most of its pixels have (their
+        // median); strokes stand out from it either way. A pixel's own
+        // neighbourhood would not do: where light words crowd a dark bar,
+        // their strokes lift the neighbourhood's median, and the bar round
+        // them counts as dark strokes.
+        int ground = 0;
+        for (long long below = 0;
+             ground < 255 && 2 * (below + a.values[static_cast<size_t>(ground)]) < a.pixels;
+             ++ground) {
+            below += a.values[static_cast<size_t>(ground)];
+        }
+        long long lighter = 0, darker = 0;
+        for (int v = 0; v < 256; ++v) {
+            lighter += v > ground + kStroke ? a.values[static_cast<size_t>(v)] : 0;
+            darker += v < ground - kStroke ? a.values[static_cast<size_t>(v)] : 0;
+        }
+        invert[i] = lighter > darker || (ground < kDark && lighter == darker);
+        grounds[i] = ground;
         any = any || invert[i];
     }
     if (!any) {
         return;
     }
-    // Invert the full-size pixels of every such area.
+    // Invert the full-size pixels of every such area, its ground made paper
+    // white: a bar inverted to light grey is darker than the paper round it,
+    // and the levelling, which takes a band narrower than its window for
+    // something dark on the paper, would darken it below the ink threshold
+    // with its words on it.
     const int width = pixGetWidth(gray);
     const int height = pixGetHeight(gray);
     const int wpl = pixGetWpl(gray);
@@ -220,7 +265,9 @@ void MakeTextDark(Pix* gray) {
         for (int x = 0; x < width; ++x) {
             const int id = label[static_cast<size_t>(sy) * w + std::min(x / factor, w - 1)];
             if (id >= 0 && invert[static_cast<size_t>(id)]) {
-                SET_DATA_BYTE(row, x, 255 - GET_DATA_BYTE(row, x));
+                SET_DATA_BYTE(row, x,
+                              std::min(255, 255 - static_cast<int>(GET_DATA_BYTE(row, x)) +
+                                                grounds[static_cast<size_t>(id)]));
             }
         }
     }

@@ -9,9 +9,10 @@ namespace engine {
 
 // Inverts, in the 8-bit gray `gray`, every area whose text is lighter than
 // its background. An area is a connected stretch of background darker than
-// paper; it is inverted when more of its pixels stand out above the
-// background than below it (light strokes), or, on a dark background with no
-// strokes either way, so that an empty dark bar does not become ink. Stretches
+// paper; it is inverted when more of its pixels stand out above its ground
+// (the gray most of them have) than below it (light strokes), or, on a dark
+// ground with no strokes either way, so that an empty dark bar does not
+// become ink. Stretches
 // too small to be areas that lie inside one area (the strokes and counters of
 // a large title) go with it; light pixels joined to large paper through light
 // pixels (a light panel's corners) stay.

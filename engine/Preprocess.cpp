@@ -226,6 +226,77 @@ double CharacterHeight(Pix* gray) {
     return heights[rank];
 }
 
+// Light print (a screen's grey byline and footer, #999 on white) comes out of
+// the levelling lighter than kInk, and the layout would never see it. A
+// pixel is ink too where it is darker than kLightInk and darker by
+// kLightContrast than the lightest pixel within about a character of it, in
+// a piece that touches no dark ink: shading, a cell's tint and a shadow
+// change too slowly to differ so much from their own surroundings, and stay
+// paper.
+constexpr int kLightInk = 215;
+constexpr int kLightContrast = 60;
+constexpr int kRuleInk = 240;
+constexpr int kRuleLength = 8;
+
+// The ink of the prepared page `gray`, whose typical character is `height`
+// pixels high; light print and rules only where `evenPaper`.
+PixPtr InkOf(Pix* gray, int height, bool evenPaper) {
+    PixPtr dark(pixThresholdToBinary(gray, kInk));
+    if (!dark || !evenPaper) {
+        return dark;
+    }
+    const int side = (std::max(3, height) | 1);
+    PixPtr lightest(pixDilateGray(gray, side, side));
+    PixPtr contrast(lightest ? pixSubtractGray(nullptr, lightest.get(), gray) : nullptr);
+    PixPtr standsOut(contrast ? pixThresholdToBinary(contrast.get(), kLightContrast) : nullptr);
+    PixPtr notPaper(standsOut ? pixThresholdToBinary(gray, kLightInk) : nullptr);
+    if (!notPaper) {
+        return dark;
+    }
+    // pixThresholdToBinary sets what lies below the threshold: the contrast
+    // image's low values are those that do not stand out.
+    pixInvert(standsOut.get(), standsOut.get());
+    pixAnd(notPaper.get(), notPaper.get(), standsOut.get());
+    // Light ink that touches dark ink is the grey edge of dark print (or of
+    // a photographed sheet's border, of an enlarged fax's strokes), no print
+    // of its own: it is left as it was, so that the components of dark print
+    // stay as they were.
+    PixPtr near(pixDilateBrick(nullptr, dark.get(), 3, 3));
+    if (!near) {
+        return dark;
+    }
+    // `found`'s pieces that touch no dark ink, added to the ink.
+    auto addApart = [&](Pix* found) {
+        PixPtr seeds(pixAnd(nullptr, found, near.get()));
+        PixPtr touching(seeds ? pixSeedfillBinary(nullptr, seeds.get(), found, 8) : nullptr);
+        if (touching) {
+            pixSubtract(found, found, touching.get());
+            pixOr(dark.get(), dark.get(), found);
+        }
+    };
+    addApart(notPaper.get());
+    // Light rules (a web page's #ddd borders between its menu, main text,
+    // side panel and footer; a table's grey lines) are lighter still: what
+    // is not quite paper and runs straight and thin for kRuleLength
+    // characters is a rule, which the layout sets aside and reads the page
+    // by; one along dark ink is the edge of a photographed sheet's border.
+    PixPtr faint(pixThresholdToBinary(gray, kRuleInk));
+    const int length = kRuleLength * std::max(1, height);
+    const int thick = std::max(3, height / 4);
+    for (const auto [w, h] : {std::pair{length, 1}, std::pair{1, length}}) {
+        PixPtr line(faint ? pixOpenBrick(nullptr, faint.get(), w, h) : nullptr);
+        // Wider than a rule across it: a shaded area or a shadow, not a line.
+        PixPtr broad(line
+                         ? pixOpenBrick(nullptr, line.get(), h == 1 ? 1 : thick, h == 1 ? thick : 1)
+                         : nullptr);
+        if (broad) {
+            pixSubtract(line.get(), line.get(), broad.get());
+            addApart(line.get());
+        }
+    }
+    return dark;
+}
+
 }  // namespace
 
 PreparedPage Prepare(PixPtr page) {
@@ -239,8 +310,13 @@ PreparedPage Prepare(PixPtr page) {
         return prepared;
     }
     Projection toPage;
+    // A photographed sheet's paper is never even: its light shades are no
+    // print (see InkOf).
+    bool photographed = false;
     if (IsOn(Rule::kPaper)) {
+        const Pix* taken = gray.get();
         gray = FlattenedPaper(std::move(gray), toPage);
+        photographed = gray.get() != taken;
         if (!gray) {
             return prepared;
         }
@@ -287,7 +363,7 @@ PreparedPage Prepare(PixPtr page) {
         }
         height *= scale;
     }
-    prepared.binary.reset(pixThresholdToBinary(work.get(), kInk));
+    prepared.binary = InkOf(work.get(), static_cast<int>(std::lround(height)), !photographed);
     if (!prepared.binary) {
         return prepared;
     }

@@ -81,6 +81,10 @@ std::unique_ptr<tesseract::TessBaseAPI> LoadModel(const LanguageData& data,
     // Keep the blanks that the page has, not one between every two syllables
     // that the recogniser took for separate words.
     api->SetVariable("preserve_interword_spaces", "1");
+    // Lines come dark on light already (Polarity turns light text dark area
+    // by area): Tesseract's own second reading of every doubtful line
+    // inverted, which finds nothing on such a line, is skipped.
+    api->SetVariable("tessedit_do_invert", "0");
     return api;
 }
 

@@ -309,6 +309,33 @@ TEST(EngineReading, LightTextOnDarkAndColouredBackgroundsIsRead) {
     EXPECT_LT(CharacterErrorRate(Joined({headline, offer, panel}), read), 0.03) << read;
 }
 
+// A web page as a screen shows it: white words crowded on a dark menu bar, a
+// grey byline and footer lighter than the ink threshold once levelled, two
+// columns of articles, and the footer, under the left one alone, ruled off
+// by a light grey rule: read after both columns.
+TEST(EngineReading, AScreenshotsMenuGreyTextAndRuledFooterAreReadInTheirPlaces) {
+    TempDir dir;
+    const std::vector<std::string> menu = {"스포츠 포토 오피니언 문화 경제 뉴스"};
+    const std::vector<std::string> byline = {"김민서 기자 입력 2024.03.15"};
+    // Articles' lines wrapped to their columns, each about as long as it.
+    std::vector<std::string> left, right;
+    for (size_t i = 0; i < 8; i += 2) {
+        left.push_back(Slice(i, 1)[0] + " " + Slice(i + 1, 1)[0]);
+        right.push_back(Slice(i + 8, 1)[0] + " " + Slice(i + 9, 1)[0]);
+    }
+    const std::vector<std::string> footer = {"서울시 중구 세종대로 16 대표전화 02-822-9496"};
+    DrawnPage page = PageOfSize(1700, 640);
+    page.fills = {{0, 60, 1700, 44, 0x1f3f77}, {0, 520, 1700, 1, 0xcccccc}};
+    page.blocks = {{menu, 30, 72, 17, 1.6, "NanumGothic", 0xffffff},
+                   {byline, 30, 140, 14, 1.6, "NanumGothic", 0x999999},
+                   {left, 30, 190, 17, 1.8, "NanumGothic", 0x222222},
+                   {right, 880, 190, 17, 1.8, "NanumGothic", 0x222222},
+                   {footer, 30, 550, 14, 1.6, "NanumGothic", 0x999999}};
+    testimages::WriteDrawnPage(dir / "web.png", page);
+    const std::string text = Read(dir / "web.png");
+    EXPECT_LT(CharacterErrorRate(Joined({menu, byline, left, right, footer}), text), 0.05) << text;
+}
+
 // A printed page photographed at an angle as it lies on a dark desk: its
 // lines converge, and the desk's grain and the sheet's edge read as junk
 // unless the sheet is found by its corners and drawn flat.
