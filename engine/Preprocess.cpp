@@ -237,12 +237,87 @@ constexpr int kLightInk = 215;
 constexpr int kLightContrast = 60;
 constexpr int kRuleInk = 240;
 constexpr int kRuleLength = 8;
+// A dashed rule is inked over less than this share (in percent) of its
+// length, and the bands a third of a character above and below it over less
+// than kDashedAround percent.
+constexpr int kDashedInk = 80;
+constexpr int kDashedAround = 3;
+
+// What of `found` is a line `w` x `h` long and thinner than `thick` across
+// it: wider is a shaded area or a shadow, or a line of text.
+PixPtr ThinLines(Pix* found, int w, int h, int thick) {
+    PixPtr line(pixOpenBrick(nullptr, found, w, h));
+    PixPtr broad(line ? pixOpenBrick(nullptr, line.get(), h == 1 ? 1 : thick, h == 1 ? thick : 1)
+                      : nullptr);
+    if (!broad) {
+        return PixPtr();
+    }
+    pixSubtract(line.get(), line.get(), broad.get());
+    return line;
+}
+
+// A dashed rule (a receipt's lines of dashes) is a row of marks too short to
+// be a rule each, which the layout would join to the text beside them: in
+// the ink `dark` of a page whose typical character is `height` pixels high,
+// the gaps of a thin row of marks kRuleLength characters long or more are
+// filled, so that it is one rule. Only rows of marks with gaps between them
+// and white above and below: the foot of a line of text, or a stroke that
+// runs through its letters, closed, is thin and long too, but it was ink
+// almost whole or has the letters round it.
+void JoinDashedRules(Pix* dark, int height) {
+    PixPtr closed(pixCloseBrick(nullptr, dark, std::max(3, height / 2), 1));
+    PixPtr dashed = closed ? ThinLines(closed.get(), kRuleLength * std::max(1, height), 1,
+                                       std::max(3, height / 4))
+                           : PixPtr();
+    if (!dashed) {
+        return;
+    }
+    PIXA* pieces = nullptr;
+    BOXA* boxes = pixConnComp(dashed.get(), &pieces, 8);
+    const int reach = std::max(2, height / 3);
+    for (int i = 0; pieces != nullptr && i < pixaGetCount(pieces); ++i) {
+        PIX* piece = pixaGetPix(pieces, i, L_CLONE);
+        l_int32 x = 0, y = 0, w = 0, h = 0;
+        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+        PixPtr under(pixCreate(w, h, 1));
+        if (under) {
+            l_int32 all = 0, inked = 0;
+            pixRasterop(under.get(), 0, 0, w, h, PIX_SRC, dark, x, y);
+            pixAnd(under.get(), under.get(), piece);
+            pixCountPixels(piece, &all, nullptr);
+            pixCountPixels(under.get(), &inked, nullptr);
+            // The ink within a third of a character above and below.
+            l_int32 around = 0;
+            for (const int top : {y - reach, y + h}) {
+                BOX* band = boxCreate(x, std::max(0, top), w, reach);
+                PixPtr near(band ? pixClipRectangle(dark, band, nullptr) : nullptr);
+                boxDestroy(&band);
+                l_int32 count = 0;
+                if (near) {
+                    pixCountPixels(near.get(), &count, nullptr);
+                }
+                around += count;
+            }
+            if (inked * 100 < all * kDashedInk && around * 100 < w * reach * 2 * kDashedAround) {
+                pixRasterop(dark, x, y, w, h, PIX_PAINT, piece, 0, 0);
+            }
+        }
+        pixDestroy(&piece);
+    }
+    pixaDestroy(&pieces);
+    boxaDestroy(&boxes);
+}
 
 // The ink of the prepared page `gray`, whose typical character is `height`
-// pixels high; light print and rules only where `evenPaper`.
+// pixels high, a dashed rule made whole; light print and rules only where
+// `evenPaper`.
 PixPtr InkOf(Pix* gray, int height, bool evenPaper) {
     PixPtr dark(pixThresholdToBinary(gray, kInk));
-    if (!dark || !evenPaper) {
+    if (!dark) {
+        return dark;
+    }
+    JoinDashedRules(dark.get(), height);
+    if (!evenPaper) {
         return dark;
     }
     const int side = (std::max(3, height) | 1);
@@ -280,17 +355,11 @@ PixPtr InkOf(Pix* gray, int height, bool evenPaper) {
     // is not quite paper and runs straight and thin for kRuleLength
     // characters is a rule, which the layout sets aside and reads the page
     // by; one along dark ink is the edge of a photographed sheet's border.
-    PixPtr faint(pixThresholdToBinary(gray, kRuleInk));
     const int length = kRuleLength * std::max(1, height);
     const int thick = std::max(3, height / 4);
-    for (const auto [w, h] : {std::pair{length, 1}, std::pair{1, length}}) {
-        PixPtr line(faint ? pixOpenBrick(nullptr, faint.get(), w, h) : nullptr);
-        // Wider than a rule across it: a shaded area or a shadow, not a line.
-        PixPtr broad(line
-                         ? pixOpenBrick(nullptr, line.get(), h == 1 ? 1 : thick, h == 1 ? thick : 1)
-                         : nullptr);
-        if (broad) {
-            pixSubtract(line.get(), line.get(), broad.get());
+    PixPtr faint(pixThresholdToBinary(gray, kRuleInk));
+    for (const auto& [w, h] : {std::pair{length, 1}, std::pair{1, length}}) {
+        if (PixPtr line = faint ? ThinLines(faint.get(), w, h, thick) : PixPtr()) {
             addApart(line.get());
         }
     }
