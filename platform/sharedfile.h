@@ -8,6 +8,7 @@
 // real file content.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,8 +80,11 @@ class SharedFile {
     bool Close(DWORD& error);
 
   private:
-    explicit SharedFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-    int fd_;
+    explicit SharedFile(intptr_t handle, std::string path)
+        : handle_(handle), path_(std::move(path)) {}
+    // The open file as the operating system knows it (a descriptor on POSIX,
+    // a HANDLE on Windows); -1 once closed.
+    intptr_t handle_;
     std::string path_;
 };
 

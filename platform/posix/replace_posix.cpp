@@ -8,10 +8,10 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/posix/entry_posix.h"
-#include "platform/posix/io_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/entry_posix.h"
+#include "platform/posix/io_posix.h"
 #include "platform/sharedfile.h"
 
 namespace platform {
@@ -109,7 +109,7 @@ bool SharedFile::Replace(const std::string& name, std::string_view bytes, FileSh
         }
     } else {
         struct stat st {};
-        if (::fstat(existing->fd_, &st) != 0) {
+        if (::fstat(static_cast<int>(existing->handle_), &st) != 0) {
             return Fail(errno, existing->path_, error);
         }
         const bool regular = S_ISREG(st.st_mode);
@@ -121,11 +121,13 @@ bool SharedFile::Replace(const std::string& name, std::string_view bytes, FileSh
                 SetLastError(error);
                 return false;
             }
-            if (!WriteBeside(existing->path_, bytes, existing->fd_, &st, error)) {
+            if (!WriteBeside(existing->path_, bytes, static_cast<int>(existing->handle_), &st,
+                             error)) {
                 return false;
             }
         } else if (!regular || st.st_nlink > 1) {
-            if (!WriteInPlace(existing->fd_, existing->path_, bytes, regular, error) ||
+            if (!WriteInPlace(static_cast<int>(existing->handle_), existing->path_, bytes, regular,
+                              error) ||
                 !existing->Close(error)) {
                 return false;
             }
@@ -136,7 +138,7 @@ bool SharedFile::Replace(const std::string& name, std::string_view bytes, FileSh
                 path = real;
                 std::free(real);
             }
-            if (!WriteBeside(path, bytes, existing->fd_, &st, error)) {
+            if (!WriteBeside(path, bytes, static_cast<int>(existing->handle_), &st, error)) {
                 return false;
             }
         }

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/posix/io_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/io_posix.h"
 #include "platform/posix/sharing_posix.h"
 
 namespace platform {
@@ -165,13 +165,13 @@ std::unique_ptr<SharedFile> SharedFile::Open(const std::string& name, FileAccess
 }
 
 SharedFile::~SharedFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
+    if (handle_ >= 0) {
+        ::close(static_cast<int>(handle_));
     }
 }
 
 bool SharedFile::ReadAll(std::string& out, DWORD& error) {
-    if (!ReadToEnd(fd_, out)) {
+    if (!ReadToEnd(static_cast<int>(handle_), out)) {
         Fail(ErrorFromErrno(errno, path_), error);
         return false;
     }
@@ -179,7 +179,7 @@ bool SharedFile::ReadAll(std::string& out, DWORD& error) {
 }
 
 bool SharedFile::Write(std::string_view bytes, DWORD& error) {
-    if (!WriteAll(fd_, bytes)) {
+    if (!WriteAll(static_cast<int>(handle_), bytes)) {
         Fail(ErrorFromErrno(errno, path_), error);
         return false;
     }
@@ -187,8 +187,8 @@ bool SharedFile::Write(std::string_view bytes, DWORD& error) {
 }
 
 bool SharedFile::Close(DWORD& error) {
-    const int fd = fd_;
-    fd_ = -1;
+    const int fd = static_cast<int>(handle_);
+    handle_ = -1;
     if (::close(fd) != 0 && errno != EINTR) {
         Fail(ErrorFromErrno(errno, path_), error);
         return false;
