@@ -186,8 +186,9 @@ std::vector<Input> WritableInputs(const std::vector<Input>& inputs, const Option
     std::map<std::string, std::string> folders;  // folder -> why it cannot be written
     std::vector<Input> writable;
     for (const Input& input : inputs) {
+        const std::vector<std::string> results = ResultsOf(input, options);
         std::string reason;
-        for (const std::string& result : ResultsOf(input, options)) {
+        for (const std::string& result : results) {
             std::error_code error;
             const fs::file_status status = fs::symlink_status(result, error);
             if (result == input.path) {
@@ -216,7 +217,7 @@ std::vector<Input> WritableInputs(const std::vector<Input>& inputs, const Option
             }
         }
         if (reason.empty()) {
-            for (const std::string& result : ResultsOf(input, options)) {
+            for (const std::string& result : results) {
                 claimed[result] = input.path;
             }
             writable.push_back(input);
@@ -293,21 +294,21 @@ Outcome ReadOne(const Input& input, const Options& options, std::string* text,
     if (code != engine::kSuccess) {
         return Outcome{code, 0};
     }
+    const std::string read = engine::Text(document);
     if (text != nullptr) {
-        *text = engine::Text(document);
+        *text = read;
     }
     const std::vector<std::string> results = ResultsOf(input, options);
     for (size_t i = 0; i < results.size(); ++i) {
         std::string bytes;
         if (options.formats.empty()) {
             // The window's form: the engine's buffer in the code page, the
-            // text, a NUL, blanks to 65,000 characters, CR LF.
-            // The engine writes its text and a NUL over the blanks the
-            // window's buffer starts with.
+            // text, a NUL, blanks to 65,000 characters, CR LF. The engine
+            // writes its text and a NUL over the blanks the window's buffer
+            // starts with.
             std::string buffer = platform::ToAnsi(app::FixedLength(""));
-            const std::string read =
-                engine::ResultBytes(engine::Text(document), engine::kResultBufferSize - 1);
-            buffer.replace(0, std::min(buffer.size(), read.size() + 1), read + '\0');
+            buffer.resize(std::max<size_t>(buffer.size(), engine::kResultBufferSize));
+            engine::WriteResultBuffer(read, buffer.data());
             buffer.resize(app::kResultLength);
             bytes = platform::ToAnsi(app::FixedLength(platform::FromAnsi(buffer)) + "\r\n");
         } else if (const engine::ResultCode made =

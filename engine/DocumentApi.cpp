@@ -1,6 +1,5 @@
 // The structured result through the C interface: the C records are views of
 // the C++ document, kept beside it in one allocation the caller frees.
-#include <cstring>
 #include <memory>
 
 #include "engine/Document.h"
@@ -113,10 +112,7 @@ extern "C" int32_t KorvexOCRDocumentText_Ex(const KorvexOCRDocument* document, c
         return engine::kBadArgument;
     }
     try {
-        const std::string bytes =
-            engine::ResultBytes(document->text, engine::kResultBufferSize - 1);
-        std::memcpy(buffer, bytes.data(), bytes.size());
-        buffer[bytes.size()] = '\0';
+        engine::WriteResultBuffer(document->text, buffer);
         return engine::kSuccess;
     } catch (...) {
         return engine::kRecognitionFailed;

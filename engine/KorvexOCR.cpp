@@ -4,7 +4,6 @@
 #include <omp.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 #include "engine/Document.h"
@@ -43,9 +42,7 @@ int32_t Recognize(const char* path, char* buffer) {
     if (recognized != engine::kSuccess) {
         return recognized;
     }
-    std::string bytes = engine::ResultBytes(text, engine::kResultBufferSize - 1);
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    buffer[bytes.size()] = '\0';
+    engine::WriteResultBuffer(text, buffer);
     return engine::kSuccess;
 }
 

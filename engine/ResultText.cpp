@@ -1,8 +1,10 @@
 #include "engine/ResultText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "engine/KorvexOCR.h"
 #include "platform/codepage.h"
 #include "platform/text.h"
 
@@ -64,6 +66,12 @@ std::string ResultBytes(std::string_view utf8, size_t capacity) {
         kept.remove_suffix(1);
     }
     return platform::ToAnsi(kept);
+}
+
+void WriteResultBuffer(std::string_view utf8, char* buffer) {
+    const std::string bytes = ResultBytes(utf8, kResultBufferSize - 1);
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    buffer[bytes.size()] = '\0';
 }
 
 }  // namespace engine

@@ -11,4 +11,8 @@ namespace engine {
 // between two characters, never inside one, and never between CR and LF.
 std::string ResultBytes(std::string_view utf8, size_t capacity);
 
+// Writes `utf8` into the caller's buffer of kResultBufferSize bytes as the
+// entry points hand it over: ResultBytes of it, then a NUL.
+void WriteResultBuffer(std::string_view utf8, char* buffer);
+
 }  // namespace engine

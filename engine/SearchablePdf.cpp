@@ -235,6 +235,18 @@ std::string RenderedToUser(QPDFPageObjectHelper& page, int width, int height) {
 // page, and one that gives none, is laid out at kPdfResolution.
 constexpr double kLowestResolution = 50, kHighestResolution = 2400;
 
+// Makes the stream `image` an image XObject of `width` x `height` samples,
+// RGB or gray, of `bits` each.
+void DescribeImage(QPDFObjectHandle& image, int width, int height, bool rgb, int bits) {
+    QPDFObjectHandle dict = image.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(rgb ? "/DeviceRGB" : "/DeviceGray"));
+    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(bits));
+}
+
 // An image XObject of `pix`, losslessly: bilevel, gray or RGB samples,
 // compressed by the writer.
 QPDFObjectHandle LosslessImage(QPDF& pdf, Pix* pix) {
@@ -273,17 +285,10 @@ QPDFObjectHandle LosslessImage(QPDF& pdf, Pix* pix) {
         }
     }
     QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, samples);
-    QPDFObjectHandle dict = image.getDict();
-    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
-    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
-    dict.replaceKey("/ColorSpace",
-                    QPDFObjectHandle::newName(depth == 32 ? "/DeviceRGB" : "/DeviceGray"));
-    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(depth == 1 ? 1 : 8));
+    DescribeImage(image, width, height, depth == 32, depth == 1 ? 1 : 8);
     if (depth == 1) {
         // Leptonica's 1 is ink, PDF's gray 1 is white.
-        dict.replaceKey("/Decode", QPDFObjectHandle::parse("[1 0]"));
+        image.getDict().replaceKey("/Decode", QPDFObjectHandle::parse("[1 0]"));
     }
     return image;
 }
@@ -301,14 +306,7 @@ QPDFObjectHandle StoredJpeg(QPDF& pdf, const std::string& path, const std::strin
     QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
     image.replaceStreamData(bytes, QPDFObjectHandle::newName("/DCTDecode"),
                             QPDFObjectHandle::newNull());
-    QPDFObjectHandle dict = image.getDict();
-    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
-    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
-    dict.replaceKey("/ColorSpace",
-                    QPDFObjectHandle::newName(spp == 3 ? "/DeviceRGB" : "/DeviceGray"));
-    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    DescribeImage(image, width, height, spp == 3, 8);
     return image;
 }
 

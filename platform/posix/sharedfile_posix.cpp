@@ -26,21 +26,23 @@ constexpr off_t kHasWrite = kLockBase + 1;
 constexpr off_t kDeniesRead = kLockBase + 2;
 constexpr off_t kDeniesWrite = kLockBase + 3;
 
-bool Announce(int fd, off_t byte) {
+// A lock of `type` on the one byte `byte`.
+struct flock ByteLock(short type, off_t byte) {
     struct flock fl {};
-    fl.l_type = F_RDLCK;
+    fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = byte;
     fl.l_len = 1;
+    return fl;
+}
+
+bool Announce(int fd, off_t byte) {
+    struct flock fl = ByteLock(F_RDLCK, byte);
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
 bool HeldByOthers(int fd, off_t byte) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
+    struct flock fl = ByteLock(F_WRLCK, byte);
     if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) {
         return false;
     }

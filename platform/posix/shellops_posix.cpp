@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/desktop_gio.h"
 #include "platform/entries.h"
 #include "platform/find.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/desktop_gio.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
 #include "platform/walk.h"
@@ -340,12 +340,20 @@ class Operation {
     // folders whose names still hold what was listed: a link is copied as a
     // link, never followed.
     DWORD CopyContents(const WalkFolder& from, const WalkFolder& to, const std::string& toPath) {
+        return EachEntry(from, to, toPath, &Operation::CopyEntry);
+    }
+
+    // Does `step` with each entry the open `from` holds, into the open `to`,
+    // until one fails or the user stops.
+    DWORD EachEntry(const WalkFolder& from, const WalkFolder& to, const std::string& toPath,
+                    DWORD (Operation::*step)(const WalkFolder&, const WalkEntry&, const WalkFolder&,
+                                             const std::string&)) {
         std::vector<WalkEntry> entries;
         if (!from.List(entries)) {
             return GetLastError();
         }
         for (const WalkEntry& entry : entries) {
-            const DWORD error = CopyEntry(from, entry, to, toPath);
+            const DWORD error = (this->*step)(from, entry, to, toPath);
             if (error != ERROR_SUCCESS || stopped_) {
                 return error;
             }
@@ -419,17 +427,7 @@ class Operation {
     // copied whole and then deleted where the two lie on different file
     // systems.
     DWORD MergeContents(const WalkFolder& from, const WalkFolder& to, const std::string& toPath) {
-        std::vector<WalkEntry> entries;
-        if (!from.List(entries)) {
-            return GetLastError();
-        }
-        for (const WalkEntry& entry : entries) {
-            const DWORD error = MoveEntry(from, entry, to, toPath);
-            if (error != ERROR_SUCCESS || stopped_) {
-                return error;
-            }
-        }
-        return ERROR_SUCCESS;
+        return EachEntry(from, to, toPath, &Operation::MoveEntry);
     }
 
     DWORD MoveEntry(const WalkFolder& from, const WalkEntry& entry, const WalkFolder& to,
