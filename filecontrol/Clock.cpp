@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/filetime.h"
+
 namespace filecontrol {
 
 namespace {
@@ -16,9 +18,22 @@ std::tm LocalNow() {
             return replacement();
         }
     }
-    const std::time_t now = std::time(nullptr);
+    // Through the layer's file times, which know the zone on every system.
+    const platform::FILETIME utc = platform::FileTimeFromUnix(std::time(nullptr), 0);
+    platform::FILETIME localTime;
+    platform::SYSTEMTIME calendar;
     std::tm local{};
-    localtime_r(&now, &local);
+    if (platform::FileTimeToLocalFileTime(&utc, &localTime) &&
+        platform::FileTimeToSystemTime(&localTime, &calendar)) {
+        local.tm_year = calendar.wYear - 1900;
+        local.tm_mon = calendar.wMonth - 1;
+        local.tm_mday = calendar.wDay;
+        local.tm_hour = calendar.wHour;
+        local.tm_min = calendar.wMinute;
+        local.tm_sec = calendar.wSecond;
+        local.tm_wday = calendar.wDayOfWeek;
+        local.tm_isdst = -1;
+    }
     return local;
 }
 

@@ -1,6 +1,12 @@
 // Win32-compatible types, records and constants used by the platform layer.
 // The names match the Win32 API so that code written against it reads the
 // same on every backend.
+//
+// They are the layer's own on every backend, Windows included: a caller never
+// sees <windows.h> and the macros it defines (TRUE, ERROR_*, MAX_PATH, ...).
+// The Windows backend's sources include the system's headers after this one
+// (platform/windows/win32.h), so that its macros, which carry the same
+// values, take over only there.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +25,15 @@ constexpr BOOL FALSE = 0;
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
 
 // The separator between path components on this platform, and the folder
-// that stands for a drive root.
+// that stands for a drive root. Windows also takes '/' in the paths it is
+// given; the backend's splits know both.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+constexpr const char* kPathSeparatorText = "\\";
+#else
 constexpr char kPathSeparator = '/';
 constexpr const char* kPathSeparatorText = "/";
+#endif
 
 constexpr DWORD MAX_PATH = 260;
 

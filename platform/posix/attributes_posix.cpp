@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/posix/entry_posix.h"
 #include "platform/filetime.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/entry_posix.h"
+#include "platform/posix/errno_posix.h"
 #include "platform/posix/syscalls_posix.h"
 
 namespace platform {

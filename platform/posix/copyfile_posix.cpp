@@ -9,14 +9,15 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/posix/copyfile_posix.h"
 #include "platform/entries.h"
-#include "platform/posix/entry_posix.h"
-#include "platform/posix/io_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
-#include "platform/sharedfile.h"
+#include "platform/posix/copyfile_posix.h"
+#include "platform/posix/entry_posix.h"
+#include "platform/posix/errno_posix.h"
+#include "platform/posix/io_posix.h"
 #include "platform/posix/sharing_posix.h"
+#include "platform/sharedfile.h"
 
 namespace platform {
 

@@ -8,6 +8,7 @@
 #include "platform/entries.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/errno_posix.h"
 
 namespace platform {
 

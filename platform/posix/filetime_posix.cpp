@@ -25,11 +25,6 @@ FILETIME FromTicks(uint64_t ticks) {
 
 }  // namespace
 
-FILETIME FileTimeFromUnix(int64_t seconds, int64_t nanoseconds) {
-    const int64_t ticks = (seconds + kSecondsFrom1601To1970) * kTicksPerSecond + nanoseconds / 100;
-    return FromTicks(static_cast<uint64_t>(ticks < 0 ? 0 : ticks));
-}
-
 BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, FILETIME* lpLocalFileTime) {
     if (lpFileTime == nullptr || lpLocalFileTime == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -11,9 +11,10 @@
 #include <unordered_set>
 
 #include "platform/codepage.h"
-#include "platform/posix/entry_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/entry_posix.h"
+#include "platform/posix/errno_posix.h"
 #include "platform/wildcard.h"
 
 namespace platform {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/paths.h"
+#include "platform/posix/errno_posix.h"
 
 namespace platform {
 

@@ -11,6 +11,7 @@
 #include "platform/datafolders.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/errno_posix.h"
 
 namespace platform {
 

@@ -11,6 +11,7 @@
 
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/errno_posix.h"
 #include "platform/posix/io_posix.h"
 #include "platform/posix/sharing_posix.h"
 

@@ -4,9 +4,10 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/posix/desktop_gio.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/desktop_gio.h"
+#include "platform/posix/errno_posix.h"
 #include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/wildcard.h"

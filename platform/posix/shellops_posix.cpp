@@ -11,6 +11,7 @@
 #include "platform/lasterror.h"
 #include "platform/paths.h"
 #include "platform/posix/desktop_gio.h"
+#include "platform/posix/errno_posix.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
 #include "platform/walk.h"

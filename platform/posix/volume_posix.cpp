@@ -7,6 +7,7 @@
 
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/errno_posix.h"
 
 namespace platform {
 

@@ -11,10 +11,11 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/posix/copyfile_posix.h"
-#include "platform/posix/entry_posix.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
+#include "platform/posix/copyfile_posix.h"
+#include "platform/posix/entry_posix.h"
+#include "platform/posix/errno_posix.h"
 #include "platform/posix/syscalls_posix.h"
 
 namespace platform {

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include "filecontrol/clsFileControl.h"
 #include "platform/process.h"
 #include "support/Errors.h"
+#include "support/PosixOnly.h"
 #include "support/TempDir.h"
 #include "support/ui_recorder.h"
 
@@ -44,7 +43,7 @@ TEST_F(CopyingTest, SingleFileCopiesNamingTheWholeSourceAndNeverTruncatesItself)
     EXPECT_EQ(events, std::vector<std::string>{source});
 
     WriteBytes(dir / "dst/old.txt", "old");
-    ASSERT_EQ(::link(source.c_str(), (dir / "src/same.txt").c_str()), 0);
+    std::filesystem::create_hard_link(source, dir / "src/same.txt");
     EXPECT_FALSE(fc.Copy_File(source, dir / "dst/old.txt", false));
     EXPECT_FALSE(fc.Copy_File(dir / "src/missing", dir / "dst/x"));
     EXPECT_FALSE(fc.Copy_File(source, source));
@@ -108,9 +107,10 @@ TEST_F(CopyingTest, ACancelOrFailureBelowStopsEveryLevel) {
 }
 
 TEST_F(CopyingTest, AFolderIsNeverCopiedIntoItselfAndLinksStayLinks) {
+    SKIP_UNLESS_POSIX("a symbolic link to a folder");
     WriteBytes(dir / "src/file", "f");
     MakeFolder(dir / "src/deep");
-    ASSERT_EQ(::symlink("..", (dir / "src/deep/up").c_str()), 0);
+    std::filesystem::create_directory_symlink("..", dir / "src/deep/up");
     for (const std::string& into : {dir / "src", dir / "src/deep", dir / "src/deep/up"}) {
         EXPECT_FALSE(fc.CopyFolder(dir / "src", into)) << into;
     }
@@ -119,9 +119,7 @@ TEST_F(CopyingTest, AFolderIsNeverCopiedIntoItselfAndLinksStayLinks) {
     EXPECT_TRUE(events.empty());
 
     EXPECT_TRUE(fc.CopyFolder(dir / "src", dir / "dst"));
-    char target[16] = {};
-    EXPECT_EQ(::readlink((dir / "dst/src/deep/up").c_str(), target, sizeof target - 1), 2);
-    EXPECT_STREQ(target, "..");
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "dst/src/deep/up"), "..");
 }
 
 }  // namespace

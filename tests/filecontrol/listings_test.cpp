@@ -1,10 +1,12 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "filecontrol/clsFileControl.h"
+#include "platform/win32types.h"
+#include "support/PosixOnly.h"
+#include "support/System.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -46,7 +48,7 @@ TEST_F(ListingsTest, ListingsFillOneBasedArraysOrLeaveThemAlone) {
     EXPECT_EQ(folders.LBound(), 1);
     EXPECT_EQ(Sorted(folders), (std::vector<std::string>{"One", "Three", "Two.txt"}));
     StrArray again;
-    EXPECT_EQ(fc.FoldersInFolder(dir.path() + "/", again), 3);
+    EXPECT_EQ(fc.FoldersInFolder(dir.path() + platform::kPathSeparator, again), 3);
 
     const StrArray kept(1, {"x", "y"});
     StrArray untouched = kept;
@@ -63,14 +65,17 @@ TEST_F(ListingsTest, ListingsFillOneBasedArraysOrLeaveThemAlone) {
 }
 
 TEST_F(ListingsTest, ListingsHoldMoreThanASixteenBitCount) {
+    if (testsupport::RunningUnderWine()) {
+        GTEST_SKIP() << "thirty-three thousand files take Wine's server minutes to make";
+    }
     const std::string big = dir / "big";
     MakeFolder(big);
     constexpr int kCount = 33000;
     for (int i = 0; i < kCount; ++i) {
-        WriteBytes(big + "/f" + std::to_string(i), "");
+        WriteBytes(big + platform::kPathSeparator + "f" + std::to_string(i), "");
     }
     StrArray files;
-    EXPECT_EQ(fc.FilesInFolder(big + "/*.*", files), kCount);
+    EXPECT_EQ(fc.FilesInFolder(big + platform::kPathSeparator + "*.*", files), kCount);
     EXPECT_EQ(files.UBound(), kCount);
 }
 
@@ -90,14 +95,14 @@ TEST_F(ListingsTest, SizeSumsAddEveryMatchingFileInFull) {
     EXPECT_EQ(total, 110);
 
     EXPECT_EQ(fc.GetFolderSize(dir.path(), "*.*"), 4 + 2 + 1 + 7 + 10 + 20);
-    EXPECT_EQ(fc.GetFolderSize(dir.path() + "/", "*.*"), 44);
+    EXPECT_EQ(fc.GetFolderSize(dir.path() + platform::kPathSeparator, "*.*"), 44);
     EXPECT_EQ(fc.GetFolderSize(dir.path(), "*.txt"), 4 + 1 + 7 + 10);
     EXPECT_EQ(fc.GetFolderSize(dir / "One", "*.*"), 37);
     EXPECT_EQ(fc.GetFolderSize(dir / "missing", "*.*"), 0);
 
     // A 3,000,000,000-byte file adds 3,000,000,000 (sparse: no disk used).
     WriteBytes(dir / "Three/big.bin", "");
-    ASSERT_EQ(::truncate((dir / "Three/big.bin").c_str(), 3000000000LL), 0);
+    std::filesystem::resize_file(dir / "Three/big.bin", 3000000000LL);
     EXPECT_EQ(fc.GetFolderSize(dir / "Three", "*.*"), 3000000000.0);
     double sum = 0;
     fc.AddSearchFileSize(dir / "Three/*.bin", sum);
@@ -105,8 +110,9 @@ TEST_F(ListingsTest, SizeSumsAddEveryMatchingFileInFull) {
 }
 
 TEST_F(ListingsTest, FolderSizeNeverFollowsALinkBackUp) {
-    ASSERT_EQ(::symlink(dir.path().c_str(), (dir / "One/Deep/up").c_str()), 0);
-    ASSERT_EQ(::symlink((dir / "One").c_str(), (dir / "Three/side").c_str()), 0);
+    SKIP_UNLESS_POSIX("symbolic links to folders");
+    std::filesystem::create_directory_symlink(dir.path(), dir / "One/Deep/up");
+    std::filesystem::create_directory_symlink(dir / "One", dir / "Three/side");
     // The link up is not entered; the link sideways counts One's files again.
     EXPECT_EQ(fc.GetFolderSize(dir.path(), "*.*"), 44 + 37);
 }

@@ -2,6 +2,7 @@
 
 #include "filecontrol/Clock.h"
 #include "filecontrol/clsFileControl.h"
+#include "platform/codepage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -37,7 +38,9 @@ TEST_F(LogTest, LinesCarryTheStampInCallOrder) {
     EXPECT_TRUE(fc.WriteLogToFile(log, "시작"));
     filecontrol::SetLocalClock([] { return At(2009, 12, 31, 0, 0, 1); });
     EXPECT_TRUE(fc.WriteLogToFile(log, ""));
-    EXPECT_EQ(ReadBytes(log), "[24.03.05 14:07:09] \t시작\r\n[09.12.31 00:00:01] \t\r\n");
+    // The message in the system's code page.
+    EXPECT_EQ(ReadBytes(log), "[24.03.05 14:07:09] \t" + platform::ToAnsi("시작") +
+                                  "\r\n[09.12.31 00:00:01] \t\r\n");
 }
 
 TEST_F(LogTest, MessageWithLineBreakIsWrittenAsIs) {

@@ -1,14 +1,17 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "filecontrol/clsFileControl.h"
 #include "platform/attributes.h"
 #include "platform/codepage.h"
-#include "support/SyscallCounter.h"
+#include "support/PosixOnly.h"
+#include "support/System.h"
 #include "support/TempDir.h"
+#ifndef _WIN32
+#include "support/SyscallCounter.h"
+#endif
 
 namespace {
 
@@ -36,6 +39,10 @@ class SearchTest : public ::testing::Test {
 };
 
 TEST_F(SearchTest, FileFoundSelectsExactAttributeWords) {
+    if (testsupport::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine keeps no read-only bit on a folder and no not-content-indexed bit,"
+                        " and reads a file set to NORMAL as ARCHIVE";
+    }
     EXPECT_EQ(fc.FileFound(dir / "*.*", 1), "B.txt|a.txt");
     EXPECT_EQ(fc.FileFound(dir / "*.*", 0), "Sub");
     MakeFolder(dir / "Hid");
@@ -73,7 +80,7 @@ TEST_F(SearchTest, SearchFolderListsEveryFolderSortedUpperCased) {
     EXPECT_TRUE(fc.SearchFolder(dir.path(), names));
     EXPECT_EQ(names.Items(), (std::vector<std::string>{"Alpha", "beta", "Sub", "_cache"}));
     StrArray again;
-    EXPECT_TRUE(fc.SearchFolder(dir.path() + "/", again));
+    EXPECT_TRUE(fc.SearchFolder(dir.path() + platform::kPathSeparator, again));
     EXPECT_EQ(again.Items(), names.Items());
     EXPECT_EQ(fc.FolderCount(dir.path()), 4);
     EXPECT_EQ(fc.FolderCount(dir / "Sub"), 0);
@@ -115,6 +122,10 @@ TEST_F(SearchTest, SearchFileListsFilesOfEveryKindNeverFolders) {
 }
 
 TEST_F(SearchTest, SearchDirTakesOnlyPlainFolderWords) {
+    if (testsupport::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine keeps no read-only bit on a folder and no not-content-indexed bit,"
+                        " and reads a file set to NORMAL as ARCHIVE";
+    }
     MakeFolder(dir / "b");
     MakeFolder(dir / "A");
     SetAttr(dir / "A", 48);
@@ -126,7 +137,7 @@ TEST_F(SearchTest, SearchDirTakesOnlyPlainFolderWords) {
     SetAttr(dir / "Sys", 20);
     MakeFolder(dir / "NoIndex");
     SetAttr(dir / "NoIndex", 8208);
-    ::rmdir((dir / "Sub").c_str());
+    std::filesystem::remove(dir / "Sub");
     EXPECT_EQ(fc.SearchDir(dir / "*.*"), "A|RO|b");
     EXPECT_EQ(fc.SearchDir(dir / "*.none"), "");
     StrArray all;
@@ -135,6 +146,9 @@ TEST_F(SearchTest, SearchDirTakesOnlyPlainFolderWords) {
 }
 
 TEST(LargeFolderTest, FortyThousandFilesAreListedInFull) {
+    if (testsupport::RunningUnderWine()) {
+        GTEST_SKIP() << "forty thousand files take Wine's server minutes to make";
+    }
     TempDir dir;
     for (int i = 0; i < 40000; ++i) {
         WriteBytes(dir / ("f" + std::to_string(i) + ".txt"), "");
@@ -176,7 +190,7 @@ TEST_F(DepthSearchTest, SubfoldersFirstInNameOrderThenOwnFiles) {
     EXPECT_EQ((std::set<std::string>{paths[3], paths[4]}),
               (std::set<std::string>{dir / "r1", dir / "r2"}));
     StrArray trailing;
-    fc.DepthSearch(dir.path() + "/", "*", trailing);
+    fc.DepthSearch(dir.path() + platform::kPathSeparator, "*", trailing);
     EXPECT_EQ(trailing.Items(), paths.Items());
 }
 
@@ -213,15 +227,18 @@ TEST_F(DepthSearchTest, PatternAppliesToFilesOnlyAndHiddenFoldersAreSearched) {
 }
 
 TEST_F(DepthSearchTest, LinkBackUpTheTreeIsNotFollowedAgain) {
-    ASSERT_EQ(::symlink(dir.path().c_str(), (dir / "B/C/loop").c_str()), 0);
+    SKIP_UNLESS_POSIX("symbolic links to folders");
+    std::filesystem::create_directory_symlink(dir.path(), dir / "B/C/loop");
     TempDir other;
     WriteBytes(other / "o.txt", "");
-    ASSERT_EQ(::symlink(other.path().c_str(), (dir / "A/elsewhere").c_str()), 0);
+    std::filesystem::create_directory_symlink(other.path(), dir / "A/elsewhere");
     StrArray paths;
     EXPECT_TRUE(fc.DepthSearch(dir.path(), "*.txt", paths));
     EXPECT_EQ(paths.Items(), (std::vector<std::string>{dir / "A/elsewhere/o.txt"}));
 }
 
+#ifndef _WIN32
+// The count comes from the POSIX backend's system-call seam.
 TEST_F(DepthSearchTest, WalksWithoutAttributeNeedsReadNoDosAttributes) {
     WriteBytes(dir / "B/C/deep.txt", "12");
     testsupport::SyscallCounter counter;
@@ -236,8 +253,10 @@ TEST_F(DepthSearchTest, WalksWithoutAttributeNeedsReadNoDosAttributes) {
     EXPECT_EQ(fc.FileFound(dir / "B/C/*", 1), "c1|deep.txt");
     EXPECT_GT(counter.getxattr, 0);
 }
+#endif
 
 TEST(CaseTest, NamesAreFoundRegardlessOfCaseWhenTheExactOneIsMissing) {
+    SKIP_UNLESS_POSIX("two names that differ only in case, on a case-sensitive file system");
     TempDir dir;
     clsFileControl fc;
     MakeFolder(dir / "t1");

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/sharedfile.h"
 #include "support/Child.h"
+#include "support/System.h"
 #include "support/TempDir.h"
 
 namespace {

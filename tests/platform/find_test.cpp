@@ -1,20 +1,22 @@
 #include "platform/find.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "platform/codepage.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
-#include "support/SyscallCounter.h"
+#include "platform/sharedfile.h"
+#include "support/PosixOnly.h"
+#include "support/System.h"
 #include "support/TempDir.h"
+#ifndef _WIN32
+#include "support/SyscallCounter.h"
+#endif
 
 namespace {
 
@@ -103,7 +105,9 @@ TEST_F(FindTest, NamesAreTakenAsWindowsTakesThem) {
         EXPECT_EQ(found[0].name, c.name) << c.path;
     }
     EXPECT_EQ(Names(dir / "*.txt.*"), (std::set<std::string>{"a.txt", "B.TXT"}));
-    EXPECT_EQ(Names(dir / "*."), (std::set<std::string>{".", "..", "noext", "sub"}));
+    if (!testsupport::RunningUnderWine()) {  // Wine's "*." matches every name
+        EXPECT_EQ(Names(dir / "*."), (std::set<std::string>{".", "..", "noext", "sub"}));
+    }
 }
 
 TEST_F(FindTest, TrailingSeparatorMatchesNothing) {
@@ -113,6 +117,7 @@ TEST_F(FindTest, TrailingSeparatorMatchesNothing) {
 }
 
 TEST_F(FindTest, HiddenDotfilesAndFoldersCarryTheirBits) {
+    SKIP_UNLESS_POSIX("a name starting with a dot as the mark of a hidden entry");
     for (const Found& f : List(dir / "*")) {
         if (f.name == ".hidden") {
             EXPECT_EQ(f.attributes, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
@@ -126,8 +131,7 @@ TEST_F(FindTest, HiddenDotfilesAndFoldersCarryTheirBits) {
 
 TEST_F(FindTest, SizesAndLastWriteTimeAsFiletime) {
     // 2024-03-05 14:07:09.5 UTC
-    const timespec times[2] = {{1709647629, 500000000}, {1709647629, 500000000}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "a.txt").c_str(), times, 0), 0);
+    testsupport::SetFileTimes(dir / "a.txt", 1709647629, 500000000);
     WIN32_FIND_DATA data;
     HANDLE h = FindFirstFileA(dir / "a.txt", &data);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -140,10 +144,8 @@ TEST_F(FindTest, SizesAndLastWriteTimeAsFiletime) {
 }
 
 TEST_F(FindTest, LargeFileSizeUsesTheHighWord) {
-    const int fd = ::open((dir / "big").c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, (5LL << 32) + 7), 0);  // sparse
-    ::close(fd);
+    testsupport::WriteBytes(dir / "big", "");
+    std::filesystem::resize_file(dir / "big", (5LL << 32) + 7);  // sparse
     WIN32_FIND_DATA data;
     HANDLE h = FindFirstFileA(dir / "big", &data);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -160,9 +162,11 @@ TEST_F(FindTest, MissingFolderAndMissingNameAreTold) {
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(FindFirstFileA(dir / "missing.txt", &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-    // A file used as a folder.
+    // A file used as a folder (Wine answers ERROR_INVALID_NAME).
     EXPECT_EQ(FindFirstFileA(dir / "a.txt/*", &data), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    if (!testsupport::RunningUnderWine()) {
+        EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    }
     EXPECT_EQ(FindFirstFileA("", &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
@@ -171,15 +175,15 @@ TEST_F(FindTest, BadNamesFailClearly) {
     WIN32_FIND_DATA data;
     EXPECT_EQ(FindFirstFileA(dir / std::string(300, 'x'), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
-    EXPECT_EQ(FindFirstFileA(dir / std::string(300, 'x') + "/*", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA(dir / (std::string(300, 'x') + "/*"), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
     EXPECT_EQ(FindFirstFileA(dir / std::string("a\0.txt", 6), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
     std::string deep = dir.path();
     while (deep.size() < 5000) {
-        deep += "/abcdefgh";
+        deep += kPathSeparatorText + std::string("abcdefgh");
     }
-    EXPECT_EQ(FindFirstFileA(deep + "/*", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA(deep + kPathSeparator + "*", &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
 }
 
@@ -197,6 +201,7 @@ TEST_F(FindTest, HandlesAreCheckedNotTrusted) {
 }
 
 TEST_F(FindTest, NamesWithInvalidBytesComeBackByteForByte) {
+    SKIP_UNLESS_POSIX("a name of bytes in no character set (Windows keeps names in UTF-16)");
     const std::string odd = "bad\xFF\xFE.txt";
     testsupport::WriteBytes(dir / odd, "");
     EXPECT_EQ(Names(dir / "bad*.txt"), (std::set<std::string>{odd}));
@@ -209,18 +214,24 @@ TEST_F(FindTest, NamesWithInvalidBytesComeBackByteForByte) {
 TEST_F(FindTest, Cp949NamesMatchPerCharacter) {
     ASSERT_TRUE(SetCodePage("CP949"));
     const std::string name = ToAnsi("한글.txt");
-    testsupport::WriteBytes(dir / name, "");
+    DWORD error = 0;
+    ASSERT_TRUE(SharedFile::Open(dir / name, FileAccess::Write, FileDisposition::CreateAlways,
+                                 FileShare::DenyNone, error))
+        << error;
     EXPECT_EQ(Names(dir / ToAnsi("한?.txt")), (std::set<std::string>{name}));
     EXPECT_EQ(FromAnsi(*Names(dir / ToAnsi("?글.*")).begin()), "한글.txt");
 }
 
 TEST_F(FindTest, LinkToFolderCarriesReparseBit) {
-    ASSERT_EQ(::symlink((dir / "sub").c_str(), (dir / "link").c_str()), 0);
+    SKIP_UNLESS_POSIX("a symbolic link to a folder");
+    std::filesystem::create_directory_symlink(dir / "sub", dir / "link");
     const auto found = List(dir / "link");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].attributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+#ifndef _WIN32
+// The counts come from the POSIX backend's system-call seam.
 TEST_F(FindTest, ACallerPaysOnlyForTheFieldsItReads) {
     // Seven entries with "." and "..": a link and six of known type.
     ASSERT_EQ(::symlink("sub", (dir / "link").c_str()), 0);
@@ -251,5 +262,6 @@ TEST_F(FindTest, ACallerPaysOnlyForTheFieldsItReads) {
         EXPECT_EQ(counter.getxattr, c.attributeReads) << c.fields;
     }
 }
+#endif
 
 }  // namespace

@@ -26,8 +26,9 @@ TEST(ProcessTest, CurrentFolderChangesOnlyToExistingFolders) {
 TEST(ProcessTest, ApplicationFolderHoldsTheRunningProgram) {
     const std::string folder = ApplicationFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_NE(folder.back(), '/');
-    EXPECT_TRUE(testsupport::Exists(folder + "/platform_tests"));
+    EXPECT_NE(folder.back(), kPathSeparator);
+    const std::string program = folder + kPathSeparator + "platform_tests";
+    EXPECT_TRUE(testsupport::Exists(program) || testsupport::Exists(program + ".exe"));
 }
 
 }  // namespace

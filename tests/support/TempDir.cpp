@@ -1,22 +1,34 @@
 #include "support/TempDir.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/win32types.h"
+#include "support/System.h"
+
 namespace testsupport {
 
+// A name of random letters, made exclusively: create_directory answers
+// false for one that is taken.
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ftr-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
+    std::random_device seed;
+    std::mt19937_64 draw(seed());
+    const auto folder = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "ftr-test-";
+        for (int i = 0; i < 10; ++i) {
+            name += "abcdefghijklmnopqrstuvwxyz0123456789"[draw() % 36];
+        }
+        if (std::filesystem::create_directory(folder / name)) {
+            path_ = (folder / name).string();
+            return;
+        }
     }
-    path_ = pattern;
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -25,14 +37,16 @@ TempDir::~TempDir() {
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_symlink(ec)) {
-            ::chmod(it->path().c_str(), 0700);
+            MakeWritable(it->path().string());
         }
     }
     std::filesystem::remove_all(path_, ec);
 }
 
 std::string TempDir::operator/(const std::string& name) const {
-    return path_ + "/" + name;
+    std::string path = path_ + platform::kPathSeparatorText + name;
+    std::replace(path.begin(), path.end(), '/', platform::kPathSeparator);
+    return path;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -51,8 +65,8 @@ std::string ReadBytes(const std::string& path) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 int EntriesIn(const std::string& folder) {
@@ -64,13 +78,10 @@ int EntriesIn(const std::string& folder) {
 }
 
 void MakeFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0777) != 0) {
+    std::error_code ec;
+    if (!std::filesystem::create_directory(path, ec)) {
         throw std::runtime_error("cannot make folder " + path);
     }
-}
-
-bool RunningAsRoot() {
-    return ::geteuid() == 0;
 }
 
 }  // namespace testsupport

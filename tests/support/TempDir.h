@@ -14,7 +14,9 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
-    // path() + "/" + name
+    // path(), the platform's separator and `name`, whose '/' become the
+    // platform's separator too
+
     std::string operator/(const std::string& name) const;
 
   private:
@@ -27,8 +29,5 @@ bool Exists(const std::string& path);
 // The number of entries in a folder.
 int EntriesIn(const std::string& folder);
 void MakeFolder(const std::string& path);
-
-// True when the tests run with root's power to ignore permissions.
-bool RunningAsRoot();
 
 }  // namespace testsupport

@@ -1,0 +1,121 @@
+#include "platform/entries.h"
+
+#include "platform/lasterror.h"
+#include "platform/paths.h"
+#include "platform/windows/win32.h"
+
+namespace platform {
+
+namespace {
+
+BOOL Fail(DWORD code) {
+    SetLastError(code);
+    return FALSE;
+}
+
+// ERROR_SUCCESS when `path` may be handed to the system; an empty path names
+// no folder on the way, as the system answers for one.
+DWORD Checked(const std::string& path) {
+    const DWORD check = CheckPath(path);
+    return check == ERROR_INVALID_NAME && path.empty() ? ERROR_PATH_NOT_FOUND : check;
+}
+
+BOOL Answer(bool done) {
+    if (done) {
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
+    return FALSE;  // the system's reason stays the last error
+}
+
+}  // namespace
+
+BOOL CreateDirectoryExA(const std::string& lpTemplateDirectory, const std::string& lpNewDirectory,
+                        const SECURITY_ATTRIBUTES*) {
+    const DWORD check = Checked(lpNewDirectory);
+    if (check != ERROR_SUCCESS) {
+        return Fail(check);
+    }
+    if (lpTemplateDirectory.empty()) {
+        return Answer(::CreateDirectoryA(lpNewDirectory.c_str(), nullptr) != 0);
+    }
+    return Answer(
+        ::CreateDirectoryExA(lpTemplateDirectory.c_str(), lpNewDirectory.c_str(), nullptr) != 0);
+}
+
+// The shell's call takes only a full path with the system's separator: a
+// relative one is made full from the current folder first.
+int32_t SHCreateDirectoryExA(int32_t, const std::string& pszPath, const SECURITY_ATTRIBUTES*) {
+    if (pszPath.empty()) {
+        SetLastError(ERROR_BAD_PATHNAME);
+        return ERROR_BAD_PATHNAME;
+    }
+    const DWORD check = CheckPath(pszPath);
+    if (check != ERROR_SUCCESS) {
+        SetLastError(check);
+        return static_cast<int32_t>(check);
+    }
+    char full[MAX_PATH];
+    const ::DWORD length =
+        ::GetFullPathNameA(win32::WithBackslashes(pszPath).c_str(), sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return ERROR_FILENAME_EXCED_RANGE;
+    }
+    const int answer = ::SHCreateDirectoryExA(nullptr, full, nullptr);
+    SetLastError(static_cast<DWORD>(answer));
+    return answer;
+}
+
+BOOL DeleteFileA(const std::string& lpFileName) {
+    const DWORD check = Checked(lpFileName);
+    if (check != ERROR_SUCCESS) {
+        return Fail(check);
+    }
+    return Answer(::DeleteFileA(lpFileName.c_str()) != 0);
+}
+
+BOOL RemoveDirectoryA(const std::string& lpPathName) {
+    const DWORD check = Checked(lpPathName);
+    if (check != ERROR_SUCCESS) {
+        return Fail(check);
+    }
+    return Answer(::RemoveDirectoryA(lpPathName.c_str()) != 0);
+}
+
+BOOL CopyFileA(const std::string& lpExistingFileName, const std::string& lpNewFileName,
+               BOOL bFailIfExists) {
+    return CopyFileExA(lpExistingFileName, lpNewFileName, nullptr, nullptr, nullptr,
+                       bFailIfExists ? COPY_FILE_FAIL_IF_EXISTS : 0);
+}
+
+BOOL CopyFileExA(const std::string& lpExistingFileName, const std::string& lpNewFileName,
+                 const void* lpProgressRoutine, const void* lpData, const BOOL* pbCancel,
+                 DWORD dwCopyFlags) {
+    if (lpProgressRoutine != nullptr || lpData != nullptr || pbCancel != nullptr) {
+        return Fail(ERROR_INVALID_PARAMETER);
+    }
+    DWORD check = Checked(lpExistingFileName);
+    if (check == ERROR_SUCCESS) {
+        check = Checked(lpNewFileName);
+    }
+    if (check != ERROR_SUCCESS) {
+        return Fail(check);
+    }
+    return Answer(::CopyFileExA(lpExistingFileName.c_str(), lpNewFileName.c_str(), nullptr, nullptr,
+                                nullptr, dwCopyFlags) != 0);
+}
+
+BOOL MoveFileExA(const std::string& lpExistingFileName, const std::string& lpNewFileName,
+                 DWORD dwFlags) {
+    DWORD check = Checked(lpExistingFileName);
+    if (check == ERROR_SUCCESS) {
+        check = Checked(lpNewFileName);
+    }
+    if (check != ERROR_SUCCESS) {
+        return Fail(check);
+    }
+    return Answer(::MoveFileExA(lpExistingFileName.c_str(), lpNewFileName.c_str(), dwFlags) != 0);
+}
+
+}  // namespace platform

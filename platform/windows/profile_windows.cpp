@@ -1,0 +1,39 @@
+#include "platform/profile.h"
+
+#include "platform/lasterror.h"
+#include "platform/windows/win32.h"
+
+namespace platform {
+
+namespace {
+
+// The system looks for a file named without a folder in the Windows folder;
+// this layer's callers mean the current folder, so the name is made full.
+std::string FullPath(const std::string& path) {
+    char full[MAX_PATH];
+    const ::DWORD length = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return length == 0 || length >= sizeof full ? path : std::string(full, length);
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(const std::string& lpAppName, const std::string& lpKeyName,
+                               const std::string& lpDefault, char* lpReturnedString, DWORD nSize,
+                               const std::string& lpFileName) {
+    if (lpReturnedString == nullptr || nSize == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return ::GetPrivateProfileStringA(lpAppName.c_str(), lpKeyName.c_str(), lpDefault.c_str(),
+                                      lpReturnedString, nSize, FullPath(lpFileName).c_str());
+}
+
+BOOL WritePrivateProfileStringA(const std::string& lpAppName, const std::string& lpKeyName,
+                                const std::string& lpString, const std::string& lpFileName) {
+    return ::WritePrivateProfileStringA(lpAppName.c_str(), lpKeyName.c_str(), lpString.c_str(),
+                                        FullPath(lpFileName).c_str())
+               ? TRUE
+               : FALSE;
+}
+
+}  // namespace platform
