@@ -11,7 +11,8 @@ BOOL GetDiskFreeSpaceExA(const std::string& lpDirectoryName,
                          ULONGLONG* lpTotalNumberOfFreeBytes) {
     const DWORD check = CheckPath(lpDirectoryName);
     if (check != ERROR_SUCCESS) {
-        SetLastError(check);
+        // An empty path names no folder on the way, as for every other call.
+        SetLastError(lpDirectoryName.empty() ? ERROR_PATH_NOT_FOUND : check);
         return FALSE;
     }
     // The system answers for a file's path too; the call is for folders.

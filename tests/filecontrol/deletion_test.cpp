@@ -1,7 +1,3 @@
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +5,17 @@
 
 #include "filecontrol/clsFileControl.h"
 #include "platform/process.h"
-#include "support/Child.h"
+#include "support/System.h"
 #include "support/TempDir.h"
 #include "support/ui_recorder.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/Child.h"
+#endif
 
 namespace {
 
@@ -51,6 +55,8 @@ TEST_F(DeletionTest, ShortEmptyAndRootPathsAreRefusedWithNothingTouched) {
     EXPECT_TRUE(events.empty());
 }
 
+#ifndef _WIN32
+// A changed root folder, for the child process fork makes.
 TEST_F(DeletionTest, EverySpellingOfTheRootIsRefused) {
     // The root here is a folder made the child's root, so that a fault
     // could only empty that folder.
@@ -80,6 +86,7 @@ TEST_F(DeletionTest, EverySpellingOfTheRootIsRefused) {
     EXPECT_EQ(ReadBytes(sandbox + "/top.txt"), "t");
     EXPECT_EQ(ReadBytes(sandbox + "/sub/inner.txt"), "i");
 }
+#endif
 
 TEST_F(DeletionTest, DelFileDeletesMatchesInSortedOrderWhateverTheirAttributes) {
     for (const char* name : {"c.log", "A.log", "b.log", "keep.txt"}) {
@@ -134,7 +141,8 @@ TEST_F(DeletionTest, RemoveFolderTakesAWholeTreeWithOnePumpStepPerEntry) {
     WriteBytes(dir / "file", "");
     ASSERT_TRUE(fc.SetFileAttr(dir / "file", 1 | 32));
     EXPECT_FALSE(fc.RemoveFolder(dir / "file"));
-    EXPECT_EQ(fc.GetFileAttr(dir / "file"), 0x80);  // cleared, not deleted
+    // Cleared, not deleted (Wine reads a cleared file as archive).
+    EXPECT_EQ(fc.GetFileAttr(dir / "file"), testsupport::RunningUnderWine() ? 0x20 : 0x80);
     MakeFolder(dir / "empty");
     EXPECT_TRUE(fc.RemoveFolder(dir / "empty"));
     EXPECT_EQ(events.size(), 3u);
@@ -163,6 +171,9 @@ TEST_F(DeletionTest, RemoveFolderCancelsStopOnlyTheirOwnLevel) {
     EXPECT_TRUE(Exists(dir / "t"));
 }
 
+#ifndef _WIN32
+// What needs POSIX: dropped privileges, symbolic links, a bind mount, the
+// descriptor limit.
 TEST_F(DeletionTest, AFileThatCannotGoKeepsItsFolderAndTheResultTrue) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
     const std::string folder = dir / "locked";
@@ -226,8 +237,6 @@ TEST_F(DeletionTest, AMountedFolderInsideTheTreeIsLeftWithItsFilesAndTheAnswerIs
     EXPECT_TRUE(Exists(dir / "tree/mnt"));
 }
 
-}  // namespace
-
 // A walk holds a descriptor or two per level: a tree deeper than the soft
 // limit a session starts with is copied and removed whole all the same, and
 // one deeper than the hard limit is a failed copy, never a short one
@@ -267,3 +276,6 @@ TEST_F(DeletionTest, ATreeDeeperThanTheDescriptorLimitIsCopiedWholeOrNotAtAll) {
     EXPECT_FALSE(Exists(dir / "tree"));
     EXPECT_EQ(ReadBytes(dir / "copy/tree" + below + "/f"), "bottom");
 }
+#endif
+
+}  // namespace

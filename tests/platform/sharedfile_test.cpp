@@ -1,12 +1,13 @@
 #include "platform/sharedfile.h"
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "support/System.h"
 #include "support/TempDir.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -17,20 +18,6 @@ std::unique_ptr<SharedFile> OpenFile(const std::string& path, FileAccess access,
                                      DWORD& error,
                                      FileDisposition disposition = FileDisposition::OpenAlways) {
     return SharedFile::Open(path, access, disposition, share, error);
-}
-
-// Whether a separate process may open `path` for writing.
-bool OtherProcessCanWrite(const std::string& path) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        DWORD error = 0;
-        auto file = SharedFile::Open(path, FileAccess::Write, FileDisposition::OpenAlways,
-                                     FileShare::DenyNone, error);
-        ::_exit(file ? 0 : static_cast<int>(error));
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class SharedFileTest : public ::testing::Test {
@@ -49,14 +36,14 @@ TEST_F(SharedFileTest, DenyWriteBlocksSecondWriterButNotReaders) {
                            FileDisposition::CreateAlways);
     EXPECT_FALSE(writer);
     EXPECT_EQ(error, ERROR_SHARING_VIOLATION);
-    EXPECT_FALSE(OtherProcessCanWrite(path));
+    EXPECT_FALSE(testsupport::OtherProcessCanWrite(path));
     // The refused open emptied nothing.
     EXPECT_EQ(testsupport::ReadBytes(path), "old content");
 
     EXPECT_TRUE(OpenFile(path, FileAccess::Read, FileShare::DenyNone, error));
 
     holder.reset();
-    EXPECT_TRUE(OtherProcessCanWrite(path));
+    EXPECT_TRUE(testsupport::OtherProcessCanWrite(path));
 }
 
 TEST_F(SharedFileTest, DenyReadBlocksReaders) {
@@ -120,14 +107,19 @@ TEST_F(SharedFileTest, RefusalsAreClearAndQuick) {
     EXPECT_FALSE(
         OpenFile(dir / std::string(256, 'n'), FileAccess::Write, FileShare::DenyNone, error));
     EXPECT_EQ(error, ERROR_FILENAME_EXCED_RANGE);
+#ifndef _WIN32
     // A pipe without a writer would block an ordinary open for ever.
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
     EXPECT_FALSE(OpenFile(dir / "fifo", FileAccess::Read, FileShare::DenyNone, error));
     EXPECT_EQ(error, ERROR_ACCESS_DENIED);
+#endif
 }
 
 TEST_F(SharedFileTest, ReadOnlyFileRefusesWritersEvenForRoot) {
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    if (testsupport::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine keeps read-only as the Unix permission bits, which root ignores";
+    }
+    testsupport::MakeReadOnly(path);
     DWORD error = 0;
     EXPECT_FALSE(OpenFile(path, FileAccess::Write, FileShare::DenyNone, error,
                           FileDisposition::CreateAlways));

@@ -1,7 +1,7 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
 
 #include "platform/attributes.h"
 #include "platform/filetime.h"
@@ -9,7 +9,9 @@
 #include "platform/lasterror.h"
 #include "platform/volume.h"
 #include "support/TempDir.h"
+#ifndef _WIN32
 #include "support/TimeZone.h"
+#endif
 
 namespace {
 
@@ -42,10 +44,6 @@ TEST(DiskFreeSpace, ReportsTheVolumeOfAFolderAndRefusesTheRest) {
     }
 }
 
-FILETIME FromUnix(int64_t seconds) {
-    return FileTimeFromUnix(seconds, 0);
-}
-
 SYSTEMTIME Calendar(const FILETIME& ft) {
     SYSTEMTIME st;
     EXPECT_TRUE(FileTimeToSystemTime(&ft, &st));
@@ -75,6 +73,8 @@ TEST(FileTimes, CalendarFieldsOfKnownInstants) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+#ifndef _WIN32
+// The zone is set through the TZ variable, as POSIX reads it.
 TEST(FileTimes, LocalTimeUsesTheZoneAndItsDaylightSavingAtThatInstant) {
     const struct {
         const char* zone;
@@ -88,7 +88,7 @@ TEST(FileTimes, LocalTimeUsesTheZoneAndItsDaylightSavingAtThatInstant) {
     };
     for (const auto& c : cases) {
         testsupport::ScopedTimeZone zone(c.zone);
-        const FILETIME utc = FromUnix(c.utc);
+        const FILETIME utc = FileTimeFromUnix(c.utc, 0);
         FILETIME local;
         ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
         const SYSTEMTIME st = Calendar(local);
@@ -97,28 +97,38 @@ TEST(FileTimes, LocalTimeUsesTheZoneAndItsDaylightSavingAtThatInstant) {
         EXPECT_EQ(st.wMinute, 4) << c.zone;
     }
 }
+#endif
 
 TEST(FirstMatch, AdmitsOrdinaryEntriesAndFoldersWhenAskedNeverHiddenOrSystem) {
     TempDir dir;
     testsupport::MakeFolder(dir / "Folder");
     testsupport::WriteBytes(dir / ".dotfile", "");
+    ASSERT_TRUE(SetFileAttributesA(dir / ".dotfile", FILE_ATTRIBUTE_HIDDEN));
     testsupport::WriteBytes(dir / "sys.log", "");
     ASSERT_TRUE(SetFileAttributesA(dir / "sys.log", FILE_ATTRIBUTE_SYSTEM));
     testsupport::WriteBytes(dir / "ro.txt", "");
     ASSERT_TRUE(SetFileAttributesA(dir / "ro.txt", FILE_ATTRIBUTE_READONLY));
-    ASSERT_EQ(::symlink("gone", (dir / "dangling").c_str()), 0);
 
-    const struct {
+    struct Case {
         std::string pattern;
         DWORD admitted;
         std::string expected;
-    } cases[] = {
-        {dir / "Folder", 0, ""},       {dir / "Folder", FILE_ATTRIBUTE_DIRECTORY, "Folder"},
-        {dir / ".dotfile", 0, ""},     {dir / "sys.log", FILE_ATTRIBUTE_DIRECTORY, ""},
-        {dir / "ro.txt", 0, "ro.txt"}, {dir / "*.txt", 0, "ro.txt"},
-        {dir / "*.log", 0, ""},        {dir / "dangling", FILE_ATTRIBUTE_DIRECTORY, ""},
-        {dir / "missing/*.*", 0, ""},  {"", FILE_ATTRIBUTE_DIRECTORY, ""},
     };
+    std::vector<Case> cases = {
+        {dir / "Folder", 0, ""},
+        {dir / "Folder", FILE_ATTRIBUTE_DIRECTORY, "Folder"},
+        {dir / ".dotfile", 0, ""},
+        {dir / "sys.log", FILE_ATTRIBUTE_DIRECTORY, ""},
+        {dir / "ro.txt", 0, "ro.txt"},
+        {dir / "*.txt", 0, "ro.txt"},
+        {dir / "*.log", 0, ""},
+        {dir / "missing/*.*", 0, ""},
+        {"", FILE_ATTRIBUTE_DIRECTORY, ""},
+    };
+#ifndef _WIN32
+    std::filesystem::create_symlink("gone", dir / "dangling");
+    cases.push_back({dir / "dangling", FILE_ATTRIBUTE_DIRECTORY, ""});
+#endif
     for (const auto& c : cases) {
         std::string name = "junk";
         EXPECT_TRUE(FindFirstMatchA(c.pattern, c.admitted, name)) << c.pattern;

@@ -13,6 +13,14 @@ void MakeWritable(const std::string& path) {
     }
 }
 
+void MakeReadOnly(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        !::SetFileAttributesA(path.c_str(), attributes | FILE_ATTRIBUTE_READONLY)) {
+        throw std::runtime_error("cannot make read-only " + path);
+    }
+}
+
 // An administrator is still held to a file's read-only attribute.
 bool RunningAsRoot() {
     return false;
@@ -32,6 +40,19 @@ void SetFileTimes(const std::string& path, int64_t seconds, int32_t nanoseconds)
     if (!set) {
         throw std::runtime_error("cannot set the times of " + path);
     }
+}
+
+// The system holds every open to the sharing of every other, whichever
+// process made it: an open of this process answers as another's would.
+bool OtherProcessCanWrite(const std::string& path) {
+    const HANDLE file =
+        ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    ::CloseHandle(file);
+    return true;
 }
 
 // Wine's ntdll exports its version; Windows' does not.
