@@ -39,6 +39,11 @@ BOOL CreateDirectoryExA(const std::string& lpTemplateDirectory, const std::strin
     if (lpTemplateDirectory.empty()) {
         return Answer(::CreateDirectoryA(lpNewDirectory.c_str(), nullptr) != 0);
     }
+    // A template that cannot be read makes nothing (Wine would make the
+    // folder without it).
+    if (::GetFileAttributesA(lpTemplateDirectory.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return FALSE;
+    }
     return Answer(
         ::CreateDirectoryExA(lpTemplateDirectory.c_str(), lpNewDirectory.c_str(), nullptr) != 0);
 }
@@ -101,6 +106,14 @@ BOOL CopyFileExA(const std::string& lpExistingFileName, const std::string& lpNew
     }
     if (check != ERROR_SUCCESS) {
         return Fail(check);
+    }
+    // A read-only destination is refused before a byte is copied, as
+    // Windows refuses it; Wine keeps the bit as permissions that its root
+    // user would pass.
+    const ::DWORD target = ::GetFileAttributesA(lpNewFileName.c_str());
+    if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_READONLY) != 0 &&
+        (target & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return Fail(ERROR_ACCESS_DENIED);
     }
     return Answer(::CopyFileExA(lpExistingFileName.c_str(), lpNewFileName.c_str(), nullptr, nullptr,
                                 nullptr, dwCopyFlags) != 0);

@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include <cstring>
+
 #include "platform/lasterror.h"
 #include "platform/windows/win32.h"
 
@@ -24,6 +26,51 @@ std::string PathList(const char* list) {
     return out;
 }
 
+// The number of paths in a list ended by an empty one.
+size_t PathCount(const char* list) {
+    size_t count = 0;
+    for (; list != nullptr && *list != '\0'; list += std::strlen(list) + 1) {
+        ++count;
+    }
+    return count;
+}
+
+// Makes the destination folder of a copy or move, with every folder above it,
+// where the record says it is a folder (it ends with a separator, or there
+// are several sources) and may be made unasked: Windows does so, Wine's shell
+// makes at most the last level.
+void MakeDestinationFolder(const SHFILEOPSTRUCT& operation, const std::string& to) {
+    if ((operation.wFunc != FO_COPY && operation.wFunc != FO_MOVE) ||
+        (operation.fFlags & FOF_NOCONFIRMMKDIR) == 0 || operation.pTo == nullptr) {
+        return;
+    }
+    const std::string folder = to.c_str();
+    const bool named = !folder.empty() && win32::IsSeparator(folder.back());
+    if (folder.empty() || (!named && PathCount(operation.pFrom) < 2) ||
+        ::GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    char full[MAX_PATH];
+    const ::DWORD length = ::GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
+    if (length != 0 && length < sizeof full) {
+        ::SHCreateDirectoryExA(nullptr, full, nullptr);
+    }
+}
+
+// ERROR_FILE_NOT_FOUND when a source named without wildcards is missing,
+// checked before anything is done: Windows answers so, Wine's shell does
+// nothing and answers success.
+DWORD MissingSource(const char* list) {
+    for (; list != nullptr && *list != '\0'; list += std::strlen(list) + 1) {
+        const std::string path = list;
+        if (path.find_first_of("*?") == std::string::npos &&
+            ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            return ERROR_FILE_NOT_FOUND;
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 // The shell's own call: its confirmations and progress window are the
@@ -34,7 +81,13 @@ int SHFileOperationA(SHFILEOPSTRUCT* lpFileOp) {
         return ERROR_INVALID_PARAMETER;
     }
     const std::string from = PathList(lpFileOp->pFrom);
+    const DWORD missing = MissingSource(from.c_str());
+    if (missing != ERROR_SUCCESS) {
+        SetLastError(missing);
+        return static_cast<int>(missing);
+    }
     const std::string to = PathList(lpFileOp->pTo);
+    MakeDestinationFolder(*lpFileOp, to);
     SHFILEOPSTRUCTA operation{};
     operation.hwnd = reinterpret_cast<HWND>(static_cast<intptr_t>(lpFileOp->hwnd));
     operation.wFunc = lpFileOp->wFunc;

@@ -122,4 +122,33 @@ TEST_F(CopyingTest, AFolderIsNeverCopiedIntoItselfAndLinksStayLinks) {
     EXPECT_EQ(std::filesystem::read_symlink(dir / "dst/src/deep/up"), "..");
 }
 
+// The shell's operations, through the system's own on Windows.
+TEST_F(CopyingTest, MoveMakesAMissingFolderUnaskedAndReportsFailuresInABox) {
+    WriteBytes(dir / "a.txt", "a");
+    EXPECT_EQ(fc.SHMoveFile(0, dir / "a.txt", dir / "new/deeper/"), 0);
+    EXPECT_EQ(ReadBytes(dir / "new/deeper/a.txt"), "a");
+    EXPECT_FALSE(Exists(dir / "a.txt"));
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(ui.doEventsCount, 3);
+
+    EXPECT_EQ(fc.SHMoveFile(0, dir / "missing.txt", dir / "new/"), -1);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "2");
+    EXPECT_EQ(ui.boxes[0].title, std::optional<std::string>("화일 복사 오류"));
+    EXPECT_EQ(ui.boxes[0].buttons, platform::vbOKOnly);
+}
+
+TEST_F(CopyingTest, RenameSkipsAMissingFileAndRefusesAnExistingName) {
+    WriteBytes(dir / "a", "a");
+    WriteBytes(dir / "b", "b");
+    fc.FileReName(dir.path(), "missing", "c");
+    EXPECT_EQ(testsupport::ErrorOf([&] { fc.FileReName(dir.path(), "a", "b"); }),
+              filecontrol::vberr::kFileAlreadyExists);
+    EXPECT_EQ(ReadBytes(dir / "b"), "b");
+    fc.FileReName(dir.path(), "a", "c");
+    EXPECT_EQ(ReadBytes(dir / "c"), "a");
+    EXPECT_EQ(fc.SHRenameFile(0, dir / "c", dir / "d"), 0);
+    EXPECT_EQ(ReadBytes(dir / "d"), "a");
+}
+
 }  // namespace

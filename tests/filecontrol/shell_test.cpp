@@ -61,21 +61,6 @@ TEST_F(ShellTest, DeletedFilesGoToTheDesktopTrashUnasked) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(ShellTest, MoveMakesAMissingFolderUnaskedAndReportsFailuresInABox) {
-    WriteBytes(dir + "/a.txt", "a");
-    EXPECT_EQ(fc.SHMoveFile(0, dir + "/a.txt", dir + "/new/deeper/"), 0);
-    EXPECT_EQ(ReadBytes(dir + "/new/deeper/a.txt"), "a");
-    EXPECT_FALSE(Exists(dir + "/a.txt"));
-    EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_EQ(ui.doEventsCount, 3);
-
-    EXPECT_EQ(fc.SHMoveFile(0, dir + "/missing.txt", dir + "/new/"), -1);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].prompt, "2");
-    EXPECT_EQ(ui.boxes[0].title, std::optional<std::string>("화일 복사 오류"));
-    EXPECT_EQ(ui.boxes[0].buttons, platform::vbOKOnly);
-}
-
 TEST_F(ShellTest, CopyOfAFolderPatternTakesPlainFilesOnly) {
     MakeFolder(dir + "/src");
     WriteBytes(dir + "/src/one", "1");
@@ -117,19 +102,6 @@ TEST_F(ShellTest, CopyOperationAsksBeforeReplacingAndKeepsTheFileOnNo) {
     ui.boxAnswers = {platform::vbYes};
     EXPECT_TRUE(fc.CopyOperation(0, dir + "/new.txt", dir + "/old.txt"));
     EXPECT_EQ(ReadBytes(dir + "/old.txt"), "new");
-}
-
-TEST_F(ShellTest, RenameSkipsAMissingFileAndRefusesAnExistingName) {
-    WriteBytes(dir + "/a", "a");
-    WriteBytes(dir + "/b", "b");
-    fc.FileReName(dir, "missing", "c");
-    EXPECT_EQ(testsupport::ErrorOf([&] { fc.FileReName(dir, "a", "b"); }),
-              filecontrol::vberr::kFileAlreadyExists);
-    EXPECT_EQ(ReadBytes(dir + "/b"), "b");
-    fc.FileReName(dir, "a", "c");
-    EXPECT_EQ(ReadBytes(dir + "/c"), "a");
-    EXPECT_EQ(fc.SHRenameFile(0, dir + "/c", dir + "/d"), 0);
-    EXPECT_EQ(ReadBytes(dir + "/d"), "a");
 }
 
 TEST_F(ShellTest, ExecuteOpensDocumentsWithTheirApplicationAndStartsPrograms) {

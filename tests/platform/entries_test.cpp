@@ -1,11 +1,5 @@
 #include "platform/entries.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,8 +8,18 @@
 #include "platform/lasterror.h"
 #include "platform/process.h"
 #include "platform/sharedfile.h"
-#include "support/Child.h"
+#include "support/System.h"
 #include "support/TempDir.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "support/Child.h"
+#endif
 
 namespace {
 
@@ -37,7 +41,9 @@ TEST_F(EntriesTest, FoldersOneLevelWithTheTemplatesWordOrAWholeChain) {
     const DWORD word = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     ASSERT_TRUE(SetFileAttributesA(dir / "template", word));
     EXPECT_TRUE(CreateDirectoryExA(dir / "template", dir / "made", nullptr));
-    EXPECT_EQ(GetFileAttributesA(dir / "made"), word);
+    if (!testsupport::RunningUnderWine()) {  // Wine keeps no hidden or system bit on a folder
+        EXPECT_EQ(GetFileAttributesA(dir / "made"), word);
+    }
     EXPECT_FALSE(CreateDirectoryExA("", dir / "made", nullptr));
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     EXPECT_FALSE(CreateDirectoryExA("", dir / "no/such", nullptr));
@@ -54,6 +60,9 @@ TEST_F(EntriesTest, FoldersOneLevelWithTheTemplatesWordOrAWholeChain) {
     EXPECT_EQ(SHCreateDirectoryExA(0, dir / "file", nullptr), 183);
 }
 
+#ifndef _WIN32
+// Permission bits, symbolic links, extended attributes and times to the
+// nanosecond: POSIX only.
 TEST_F(EntriesTest, ReadOnlyFolderStillTakesNewFiles) {
     MakeFolder(dir / "ro");
     ASSERT_TRUE(SetFileAttributesA(dir / "ro", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
@@ -122,6 +131,7 @@ TEST_F(EntriesTest, CopyKeepsContentPermissionsTimesAndStoredAttributes) {
     EXPECT_EQ(st.st_mtim.tv_nsec, 500);
     EXPECT_EQ(EntriesIn(dir.path()), 2) << "a temporary file was left behind";
 }
+#endif
 
 TEST_F(EntriesTest, CopyRefusalsLeaveTheDestinationAsItWas) {
     const std::string source = dir / "source.txt";
@@ -129,7 +139,7 @@ TEST_F(EntriesTest, CopyRefusalsLeaveTheDestinationAsItWas) {
     WriteBytes(dir / "old.txt", "old");
     WriteBytes(dir / "ro.txt", "ro");
     ASSERT_TRUE(SetFileAttributesA(dir / "ro.txt", FILE_ATTRIBUTE_READONLY));
-    ASSERT_EQ(::link(source.c_str(), (dir / "hard.txt").c_str()), 0);
+    std::filesystem::create_hard_link(source, dir / "hard.txt");
     MakeFolder(dir / "folder");
 
     const struct {
@@ -165,6 +175,8 @@ TEST_F(EntriesTest, CopyRefusalsLeaveTheDestinationAsItWas) {
     EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
 }
 
+#ifndef _WIN32
+// A file-size limit and symbolic links: POSIX only.
 TEST_F(EntriesTest, CopyFailingHalfWayLeavesNoPartialFile) {
     const std::string source = dir / "big.bin";
     WriteBytes(source, std::string(1 << 20, 'b'));
@@ -194,6 +206,7 @@ TEST_F(EntriesTest, CopyOfALinkAsALink) {
                              COPY_FILE_COPY_SYMLINK | COPY_FILE_FAIL_IF_EXISTS));
     EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
 }
+#endif
 
 TEST_F(EntriesTest, EveryCallThatTakesAPathDropsTheDotsAndBlanksThatEndIt) {
     MakeFolder(dir / "Sub");
