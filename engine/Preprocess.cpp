@@ -20,6 +20,14 @@ constexpr double kTargetHeight = 32;
 // Pages enlarged by more than this are smoothed after the enlargement.
 constexpr float kSmoothAbove = 1.3f;
 
+// A dark mass that reaches the page's edge, at least this many characters
+// long and on average at least this share of a character thick, is the
+// ground round a sheet (a desk's wedge beside a photographed page, a
+// scanner lid's shadow): letters cut by the edge are a character long, a
+// rule drawn to the edge is thinner.
+constexpr int kEdgeMassLength = 3;
+constexpr double kEdgeMassThickness = 0.35;
+
 // The page in 8-bit gray. A gray page is shared, not copied: a page as large
 // as an image may be is not held twice.
 PixPtr ToGray(PixPtr page) {
@@ -308,6 +316,47 @@ void JoinDashedRules(Pix* dark, int height) {
     boxaDestroy(&boxes);
 }
 
+// Paints paper over the dark masses of `gray` that reach its edge, with
+// every shade short of paper joined to them (the ground's shading towards
+// the sheet, which would pass for a faint rule) and a little round them, so that neither they nor
+// their rim are taken for ink. `height` is the typical character's height.
+void ClearEdgeMasses(Pix* gray, int height) {
+    PixPtr dark(pixThresholdToBinary(gray, kInk));
+    PixPtr edge(dark ? pixExtractBorderConnComps(dark.get(), 8) : nullptr);
+    if (!edge) {
+        return;
+    }
+    Pixa* pieces = nullptr;
+    Boxa* boxes = pixConnComp(edge.get(), &pieces, 8);
+    PixPtr masses(pixCreateTemplate(edge.get()));
+    bool any = false;
+    for (int i = 0; masses && boxes != nullptr && i < boxaGetCount(boxes); ++i) {
+        l_int32 x = 0, y = 0, w = 0, h = 0;
+        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+        const int length = std::max(w, h);
+        Pix* piece = pixaGetPix(pieces, i, L_CLONE);
+        l_int32 inked = 0;
+        pixCountPixels(piece, &inked, nullptr);
+        if (length >= kEdgeMassLength * height && inked >= kEdgeMassThickness * height * length) {
+            pixRasterop(masses.get(), x, y, w, h, PIX_PAINT, piece, 0, 0);
+            any = true;
+        }
+        pixDestroy(&piece);
+    }
+    pixaDestroy(&pieces);
+    boxaDestroy(&boxes);
+    if (!any) {
+        return;
+    }
+    PixPtr shaded(pixThresholdToBinary(gray, kRuleInk));
+    PixPtr ground(shaded ? pixSeedfillBinary(nullptr, masses.get(), shaded.get(), 8) : nullptr);
+    const int rim = std::max(3, height / 6) | 1;
+    PixPtr grown(ground ? pixDilateBrick(nullptr, ground.get(), rim, rim) : nullptr);
+    if (grown) {
+        pixPaintThroughMask(gray, grown.get(), 0, 0, 255);
+    }
+}
+
 // The ink of the prepared page `gray`, whose typical character is `height`
 // pixels high, a dashed rule made whole; light print and rules only where
 // `evenPaper`.
@@ -404,6 +453,13 @@ PreparedPage Prepare(PixPtr page) {
     gray.reset();
     if (!work) {
         return prepared;
+    }
+    // Before the page is turned straight: turned, the ground at its edge no
+    // longer reaches it, and its slope would count in the page's.
+    if (IsOn(Rule::kEdgeMasses)) {
+        if (const double before = CharacterHeight(work.get()); before > 0) {
+            ClearEdgeMasses(work.get(), static_cast<int>(std::lround(before)));
+        }
     }
     work = Straighten(std::move(work), toPage);
     double height = CharacterHeight(work.get());

@@ -24,6 +24,7 @@ enum class Rule {
     kMendComma,       // a full stop after 면 or 며 made a comma
     kMendCapitalI,    // an I that begins a word no English word begins so made l
     kPaper,           // a photographed sheet found on its ground and flattened
+    kEdgeMasses,      // dark ground reaching the page's edge painted paper
     kOrientation,     // a page turned upright when the orientation model says so
     kCount
 };

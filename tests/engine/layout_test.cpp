@@ -1,13 +1,16 @@
 // The layout of pages drawn as blocks of ink, one block per syllable: which
-// blocks make a line and which lines make a paragraph.
+// blocks make a line and which lines make a paragraph; and what the page's
+// preparation leaves of such a page as ink.
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/ImageInput.h"
 #include "engine/Layout.h"
+#include "engine/Preprocess.h"
 
 namespace {
 
@@ -170,3 +173,44 @@ TEST(EngineLayout, MonospacedLinesRepeatingInACycleAreNotCutIntoColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ink of the prepared page in the columns [from, to) (shares of its width).
+long InkBetween(const engine::PreparedPage& prepared, double from, double to) {
+    Pix* binary = prepared.binary.get();
+    const int w = pixGetWidth(binary);
+    const int left = static_cast<int>(from * w);
+    engine::PixPtr strip(pixClipRectangle(
+        binary, boxCreate(left, 0, static_cast<int>(to * w) - left, pixGetHeight(binary)),
+        nullptr));
+    l_int32 count = 0;
+    pixCountPixels(strip.get(), &count, nullptr);
+    return count;
+}
+
+}  // namespace
+
+// A sheet photographed so close that it runs off the picture leaves a wedge
+// of the ground along the picture's side, shaded towards the sheet and
+// widening down the page: no part of it is ink beside the lines, while the
+// lines keep theirs.
+TEST(EnginePreparation, DarkGroundAtThePagesEdgeIsNoInk) {
+    engine::PixPtr page(pixCreate(1654, 2339, 8));
+    pixSetAll(page.get());
+    for (int line = 0; line < 12; ++line) {
+        for (int i = 0; i < 30; ++i) {
+            pixRasterop(page.get(), 200 + i * 40, 300 + line * 110, 34, 40, PIX_CLR, nullptr, 0, 0);
+        }
+    }
+    for (int y = 500; y < 1900; ++y) {
+        const int width = 16 + 20 * (y - 500) / 1400;
+        for (int x = 0; x < width; ++x) {
+            pixSetPixel(page.get(), x, y, static_cast<l_uint32>(115 + 2 * x));
+        }
+    }
+    const engine::PreparedPage prepared = engine::Prepare(std::move(page));
+    ASSERT_TRUE(prepared.binary);
+    EXPECT_EQ(0, InkBetween(prepared, 0, 0.08));
+    EXPECT_GT(InkBetween(prepared, 0.2, 0.7), 0);
+}
