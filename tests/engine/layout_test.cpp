@@ -181,9 +181,9 @@ long InkBetween(const engine::PreparedPage& prepared, double from, double to) {
     Pix* binary = prepared.binary.get();
     const int w = pixGetWidth(binary);
     const int left = static_cast<int>(from * w);
-    engine::PixPtr strip(pixClipRectangle(
-        binary, boxCreate(left, 0, static_cast<int>(to * w) - left, pixGetHeight(binary)),
-        nullptr));
+    Box* columns = boxCreate(left, 0, static_cast<int>(to * w) - left, pixGetHeight(binary));
+    engine::PixPtr strip(pixClipRectangle(binary, columns, nullptr));
+    boxDestroy(&columns);
     l_int32 count = 0;
     pixCountPixels(strip.get(), &count, nullptr);
     return count;
