@@ -163,4 +163,11 @@ std::string SetProfileValue(std::string_view content, std::string_view section,
     return head + newLine + std::string(content.substr(insertAt));
 }
 
+bool FitsOneProfileEntry(std::string_view section, std::string_view key, std::string_view value) {
+    using namespace std::string_view_literals;
+    return key.find_first_of("\r\n\0"sv) == std::string_view::npos &&
+           section.find_first_of("\r\n]\0"sv) == std::string_view::npos &&
+           value.find_first_of("\r\n\0"sv) == std::string_view::npos;
+}
+
 }  // namespace platform

@@ -21,4 +21,9 @@ std::optional<std::string> FindProfileValue(std::string_view content, std::strin
 std::string SetProfileValue(std::string_view content, std::string_view section,
                             std::string_view key, std::string_view value);
 
+// Whether "key=value" in `section` can be written as one entry: a line break
+// would split it into lines of another meaning (a key of its own, a section),
+// a NUL would end it early, and a ']' would end the section's name.
+bool FitsOneProfileEntry(std::string_view section, std::string_view key, std::string_view value);
+
 }  // namespace platform

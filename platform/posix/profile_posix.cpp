@@ -60,10 +60,7 @@ BOOL WritePrivateProfileStringA(const std::string& lpAppName, const std::string&
         SetLastError(check);
         return FALSE;
     }
-    if (lpKeyName.find_first_of(std::string("\r\n\0", 3)) != std::string::npos ||
-        lpAppName.find_first_of(std::string("\r\n]\0", 4)) != std::string::npos ||
-        lpString.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
-        // A line break would split the entry into lines of another meaning.
+    if (!FitsOneProfileEntry(lpAppName, lpKeyName, lpString)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include "platform/lasterror.h"
+#include "platform/profile_text.h"
 #include "platform/windows/win32.h"
 
 namespace platform {
@@ -28,8 +29,15 @@ DWORD GetPrivateProfileStringA(const std::string& lpAppName, const std::string& 
                                       lpReturnedString, nSize, FullPath(lpFileName).c_str());
 }
 
+// An entry that would not stay one entry is refused before the system
+// writes it: it would write the line break, and the file would read as keys
+// or sections nobody wrote.
 BOOL WritePrivateProfileStringA(const std::string& lpAppName, const std::string& lpKeyName,
                                 const std::string& lpString, const std::string& lpFileName) {
+    if (!FitsOneProfileEntry(lpAppName, lpKeyName, lpString)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     return ::WritePrivateProfileStringA(lpAppName.c_str(), lpKeyName.c_str(), lpString.c_str(),
                                         FullPath(lpFileName).c_str())
                ? TRUE

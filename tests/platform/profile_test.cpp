@@ -1,10 +1,5 @@
 #include "platform/profile.h"
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +7,13 @@
 #include "platform/attributes.h"
 #include "platform/profile_text.h"
 #include "support/TempDir.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -95,6 +97,8 @@ TEST_F(ProfileTest, WriteCreatesFileAndSection) {
     EXPECT_EQ(ReadBytes(ini), "[s]\r\nk=v\r\n");
 }
 
+#ifndef _WIN32
+// Permission bits, links and a file-size limit in a forked child: POSIX only.
 TEST_F(ProfileTest, ReadOnlyFileIsNotWritten) {
     WriteBytes(ini, "[s]\r\nk=old\r\n");
     ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
@@ -152,5 +156,6 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadBytes(ini), old);
     EXPECT_EQ(testsupport::EntriesIn(dir.path()), 1) << "a temporary file was left behind";
 }
+#endif
 
 }  // namespace
