@@ -88,7 +88,13 @@ std::vector<std::string> WineAnswers(const std::vector<Call>& calls, const TempD
     const std::string command = "WINEPREFIX='" + work / "prefix" + "' WINEDEBUG=-all timeout 300 " +
                                 WINE + " " + WIN32_PROBE + " '" + WindowsPath(work / "script.txt") +
                                 "' 2>/dev/null";
+    // A Wine that could not start (its server still going down after
+    // another prefix's run, on a loaded machine) answers nothing at all: it
+    // is given a second start, never a second answer.
     std::string output = testsupport::RunCommand(command).output;
+    if (output.find("call\t") == std::string::npos) {
+        output = testsupport::RunCommand(command).output;
+    }
     output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
     std::vector<std::string> blocks;
     std::istringstream lines(output);
