@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -198,43 +197,6 @@ BOOL FindClose(HANDLE hFindFile) {
         ::closedir(state->dir);
     }
     delete state;
-    SetLastError(ERROR_SUCCESS);
-    return TRUE;
-}
-
-BOOL FindFirstMatchA(const std::string& lpFileName, DWORD dwAdmitted, std::string& name) {
-    name.clear();
-    if (lpFileName.empty()) {
-        SetLastError(ERROR_SUCCESS);
-        return TRUE;  // an empty pattern names nothing
-    }
-    const DWORD check = CheckPath(lpFileName);
-    if (check != ERROR_SUCCESS) {
-        SetLastError(check);
-        return FALSE;
-    }
-    const DWORD refused =
-        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | (FILE_ATTRIBUTE_DIRECTORY & ~dwAdmitted);
-    WIN32_FIND_DATA data;
-    HANDLE handle = FindFirstFileFieldsA(lpFileName, &data, FIND_FIELD_ATTRIBUTES);
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_SUCCESS);
-        return TRUE;
-    }
-    const std::string folder = ResolvePath(ParentFolder(lpFileName));
-    do {
-        if ((data.dwFileAttributes & refused) != 0) {
-            continue;
-        }
-        struct stat target {};
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-            ::stat(Join(folder, data.cFileName).c_str(), &target) != 0) {
-            continue;  // a link to nothing
-        }
-        name = data.cFileName;
-        break;
-    } while (FindNextFileA(handle, &data));
-    FindClose(handle);
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

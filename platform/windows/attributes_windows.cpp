@@ -24,13 +24,21 @@ BOOL SetFileAttributesA(const std::string& lpFileName, DWORD dwFileAttributes) {
     return ::SetFileAttributesA(lpFileName.c_str(), dwFileAttributes) ? TRUE : FALSE;
 }
 
-// The entry itself, a link as a link: opened for no access at all (so that no
-// sharing mode of another's open refuses it) and asked for its volume and
-// index.
+// What `path` names, a link followed to its target as on POSIX, so that a
+// link back up a tree shows the identity of the folder it leads to.
 bool GetFileIdentity(const std::string& path, FileIdentity& identity) {
+    return win32::IdentityOf(path, true, identity);
+}
+
+namespace win32 {
+
+// Opened for no access at all, so that no sharing mode of another's open
+// refuses it, and asked for its volume and index.
+bool IdentityOf(const std::string& path, bool followLink, FileIdentity& identity) {
     const ::HANDLE entry = ::CreateFileA(
         path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT),
+        nullptr);
     if (entry == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -46,5 +54,7 @@ bool GetFileIdentity(const std::string& path, FileIdentity& identity) {
     identity.index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return true;
 }
+
+}  // namespace win32
 
 }  // namespace platform

@@ -118,47 +118,4 @@ BOOL FindClose(HANDLE hFindFile) {
     return TRUE;
 }
 
-BOOL FindFirstMatchA(const std::string& lpFileName, DWORD dwAdmitted, std::string& name) {
-    name.clear();
-    if (lpFileName.empty()) {
-        SetLastError(ERROR_SUCCESS);
-        return TRUE;  // an empty pattern names nothing
-    }
-    const DWORD check = CheckPath(lpFileName);
-    if (check != ERROR_SUCCESS) {
-        SetLastError(check);
-        return FALSE;
-    }
-    const DWORD refused =
-        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | (FILE_ATTRIBUTE_DIRECTORY & ~dwAdmitted);
-    WIN32_FIND_DATA data;
-    HANDLE handle = FindFirstFileFieldsA(lpFileName, &data, FIND_FIELD_ATTRIBUTES);
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_SUCCESS);
-        return TRUE;
-    }
-    const std::string folder = ParentFolder(lpFileName);
-    do {
-        if ((data.dwFileAttributes & refused) != 0) {
-            continue;
-        }
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            // A link counts only while what it leads to is there.
-            const ::HANDLE target =
-                ::CreateFileA(win32::Join(folder, data.cFileName).c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-            if (target == INVALID_HANDLE_VALUE) {
-                continue;
-            }
-            ::CloseHandle(target);
-        }
-        name = data.cFileName;
-        break;
-    } while (FindNextFileA(handle, &data));
-    FindClose(handle);
-    SetLastError(ERROR_SUCCESS);
-    return TRUE;
-}
-
 }  // namespace platform

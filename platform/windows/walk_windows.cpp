@@ -115,7 +115,7 @@ bool WalkFolder::List(std::vector<WalkEntry>& entries) const {
             continue;
         }
         WalkEntry entry{name, KindOf(found.dwFileAttributes), {}};
-        if (!GetFileIdentity(win32::Join(path, name), entry.identity)) {
+        if (!win32::IdentityOf(win32::Join(path, name), false, entry.identity)) {
             continue;  // gone meanwhile
         }
         entries.push_back(std::move(entry));
@@ -141,7 +141,7 @@ bool WalkFolder::Lookup(const std::string& name, WalkEntry& entry) const {
         return false;
     }
     entry = WalkEntry{name, KindOf(attributes), {}};
-    return GetFileIdentity(path, entry.identity);
+    return win32::IdentityOf(path, false, entry.identity);
 }
 
 WalkFolder WalkFolder::Enter(const WalkEntry& entry) const {

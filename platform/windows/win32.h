@@ -7,6 +7,7 @@
 // "A" ending (WIN32_FIND_DATAA, SHFILEOPSTRUCTA).
 #pragma once
 
+#include "platform/attributes.h"
 #include "platform/win32types.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -38,6 +39,11 @@ std::string WithBackslashes(std::string path);
 
 // `folder` and `name` joined by one separator.
 std::string Join(const std::string& folder, const std::string& name);
+
+// The identity of the entry `path`; with `followLink`, of what a link there
+// leads to, otherwise of the link itself. False, with the last error set,
+// when it cannot be examined.
+bool IdentityOf(const std::string& path, bool followLink, platform::FileIdentity& identity);
 
 // The layer's file time of the system's, and back.
 inline ::FILETIME ToSystem(const platform::FILETIME& time) {
