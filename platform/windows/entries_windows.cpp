@@ -8,24 +8,11 @@ namespace platform {
 
 namespace {
 
-BOOL Fail(DWORD code) {
-    SetLastError(code);
-    return FALSE;
-}
-
 // ERROR_SUCCESS when `path` may be handed to the system; an empty path names
 // no folder on the way, as the system answers for one.
 DWORD Checked(const std::string& path) {
     const DWORD check = CheckPath(path);
     return check == ERROR_INVALID_NAME && path.empty() ? ERROR_PATH_NOT_FOUND : check;
-}
-
-BOOL Answer(bool done) {
-    if (done) {
-        SetLastError(ERROR_SUCCESS);
-        return TRUE;
-    }
-    return FALSE;  // the system's reason stays the last error
 }
 
 }  // namespace
@@ -34,17 +21,17 @@ BOOL CreateDirectoryExA(const std::string& lpTemplateDirectory, const std::strin
                         const SECURITY_ATTRIBUTES*) {
     const DWORD check = Checked(lpNewDirectory);
     if (check != ERROR_SUCCESS) {
-        return Fail(check);
+        return win32::Fail(check);
     }
     if (lpTemplateDirectory.empty()) {
-        return Answer(::CreateDirectoryA(lpNewDirectory.c_str(), nullptr) != 0);
+        return win32::Answer(::CreateDirectoryA(lpNewDirectory.c_str(), nullptr) != 0);
     }
     // A template that cannot be read makes nothing (Wine would make the
     // folder without it).
     if (::GetFileAttributesA(lpTemplateDirectory.c_str()) == INVALID_FILE_ATTRIBUTES) {
         return FALSE;
     }
-    return Answer(
+    return win32::Answer(
         ::CreateDirectoryExA(lpTemplateDirectory.c_str(), lpNewDirectory.c_str(), nullptr) != 0);
 }
 
@@ -60,14 +47,12 @@ int32_t SHCreateDirectoryExA(int32_t, const std::string& pszPath, const SECURITY
         SetLastError(check);
         return static_cast<int32_t>(check);
     }
-    char full[MAX_PATH];
-    const ::DWORD length =
-        ::GetFullPathNameA(win32::WithBackslashes(pszPath).c_str(), sizeof full, full, nullptr);
-    if (length == 0 || length >= sizeof full) {
+    const std::string full = win32::FullPath(win32::WithBackslashes(pszPath));
+    if (full.empty()) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return ERROR_FILENAME_EXCED_RANGE;
     }
-    const int answer = ::SHCreateDirectoryExA(nullptr, full, nullptr);
+    const int answer = ::SHCreateDirectoryExA(nullptr, full.c_str(), nullptr);
     SetLastError(static_cast<DWORD>(answer));
     return answer;
 }
@@ -75,17 +60,17 @@ int32_t SHCreateDirectoryExA(int32_t, const std::string& pszPath, const SECURITY
 BOOL DeleteFileA(const std::string& lpFileName) {
     const DWORD check = Checked(lpFileName);
     if (check != ERROR_SUCCESS) {
-        return Fail(check);
+        return win32::Fail(check);
     }
-    return Answer(::DeleteFileA(lpFileName.c_str()) != 0);
+    return win32::Answer(::DeleteFileA(lpFileName.c_str()) != 0);
 }
 
 BOOL RemoveDirectoryA(const std::string& lpPathName) {
     const DWORD check = Checked(lpPathName);
     if (check != ERROR_SUCCESS) {
-        return Fail(check);
+        return win32::Fail(check);
     }
-    return Answer(::RemoveDirectoryA(lpPathName.c_str()) != 0);
+    return win32::Answer(::RemoveDirectoryA(lpPathName.c_str()) != 0);
 }
 
 BOOL CopyFileA(const std::string& lpExistingFileName, const std::string& lpNewFileName,
@@ -98,14 +83,14 @@ BOOL CopyFileExA(const std::string& lpExistingFileName, const std::string& lpNew
                  const void* lpProgressRoutine, const void* lpData, const BOOL* pbCancel,
                  DWORD dwCopyFlags) {
     if (lpProgressRoutine != nullptr || lpData != nullptr || pbCancel != nullptr) {
-        return Fail(ERROR_INVALID_PARAMETER);
+        return win32::Fail(ERROR_INVALID_PARAMETER);
     }
     DWORD check = Checked(lpExistingFileName);
     if (check == ERROR_SUCCESS) {
         check = Checked(lpNewFileName);
     }
     if (check != ERROR_SUCCESS) {
-        return Fail(check);
+        return win32::Fail(check);
     }
     // A read-only destination is refused before a byte is copied, as
     // Windows refuses it; Wine keeps the bit as permissions that its root
@@ -113,10 +98,10 @@ BOOL CopyFileExA(const std::string& lpExistingFileName, const std::string& lpNew
     const ::DWORD target = ::GetFileAttributesA(lpNewFileName.c_str());
     if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_READONLY) != 0 &&
         (target & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        return Fail(ERROR_ACCESS_DENIED);
+        return win32::Fail(ERROR_ACCESS_DENIED);
     }
-    return Answer(::CopyFileExA(lpExistingFileName.c_str(), lpNewFileName.c_str(), nullptr, nullptr,
-                                nullptr, dwCopyFlags) != 0);
+    return win32::Answer(::CopyFileExA(lpExistingFileName.c_str(), lpNewFileName.c_str(), nullptr,
+                                       nullptr, nullptr, dwCopyFlags) != 0);
 }
 
 BOOL MoveFileExA(const std::string& lpExistingFileName, const std::string& lpNewFileName,
@@ -126,9 +111,10 @@ BOOL MoveFileExA(const std::string& lpExistingFileName, const std::string& lpNew
         check = Checked(lpNewFileName);
     }
     if (check != ERROR_SUCCESS) {
-        return Fail(check);
+        return win32::Fail(check);
     }
-    return Answer(::MoveFileExA(lpExistingFileName.c_str(), lpNewFileName.c_str(), dwFlags) != 0);
+    return win32::Answer(
+        ::MoveFileExA(lpExistingFileName.c_str(), lpNewFileName.c_str(), dwFlags) != 0);
 }
 
 }  // namespace platform

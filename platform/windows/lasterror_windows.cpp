@@ -32,24 +32,4 @@ std::string ErrorText(DWORD code) {
     return wording;
 }
 
-namespace win32 {
-
-std::string WithBackslashes(std::string path) {
-    for (char& c : path) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return path;
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && IsSeparator(folder.back())) {
-        return folder + name;
-    }
-    return folder + kPathSeparator + name;
-}
-
-}  // namespace win32
-
 }  // namespace platform

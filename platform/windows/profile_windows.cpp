@@ -11,9 +11,8 @@ namespace {
 // The system looks for a file named without a folder in the Windows folder;
 // this layer's callers mean the current folder, so the name is made full.
 std::string FullPath(const std::string& path) {
-    char full[MAX_PATH];
-    const ::DWORD length = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return length == 0 || length >= sizeof full ? path : std::string(full, length);
+    const std::string full = win32::FullPath(path);
+    return full.empty() ? path : full;
 }
 
 }  // namespace

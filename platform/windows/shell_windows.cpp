@@ -1,7 +1,8 @@
 #include "platform/shell.h"
 
-#include <cstring>
+#include <vector>
 
+#include "platform/entries.h"
 #include "platform/lasterror.h"
 #include "platform/windows/win32.h"
 
@@ -9,60 +10,50 @@ namespace platform {
 
 namespace {
 
-// A list of paths ended by an empty one, with the system's separator, as the
-// shell reads it; null stays null.
-std::string PathList(const char* list) {
-    std::string out;
-    if (list == nullptr) {
-        return out;
+// The paths of a list ended by an empty one (none for null).
+std::vector<std::string> Paths(const char* list) {
+    std::vector<std::string> paths;
+    for (; list != nullptr && *list != '\0'; list += paths.back().size() + 1) {
+        paths.emplace_back(list);
     }
-    while (*list != '\0') {
-        const std::string path = list;
+    return paths;
+}
+
+// `paths` as the shell reads them: each with the system's separator and
+// ended by a NUL, one more NUL after the last.
+std::string PathList(const std::vector<std::string>& paths) {
+    std::string out;
+    for (const std::string& path : paths) {
         out += win32::WithBackslashes(path);
         out += '\0';
-        list += path.size() + 1;
     }
     out += '\0';
     return out;
 }
 
-// The number of paths in a list ended by an empty one.
-size_t PathCount(const char* list) {
-    size_t count = 0;
-    for (; list != nullptr && *list != '\0'; list += std::strlen(list) + 1) {
-        ++count;
-    }
-    return count;
-}
-
-// Makes the destination folder of a copy or move, with every folder above it,
-// where the record says it is a folder (it ends with a separator, or there
-// are several sources) and may be made unasked: Windows does so, Wine's shell
-// makes at most the last level.
-void MakeDestinationFolder(const SHFILEOPSTRUCT& operation, const std::string& to) {
+// Makes the destination folder `to` of a copy or move from `sources`, with
+// every folder above it, where the record says it is a folder (it ends with a
+// separator, or there are several sources) and may be made unasked: Windows
+// does so, Wine's shell makes at most the last level.
+void MakeDestinationFolder(const SHFILEOPSTRUCT& operation, const std::vector<std::string>& sources,
+                           const std::vector<std::string>& to) {
     if ((operation.wFunc != FO_COPY && operation.wFunc != FO_MOVE) ||
-        (operation.fFlags & FOF_NOCONFIRMMKDIR) == 0 || operation.pTo == nullptr) {
+        (operation.fFlags & FOF_NOCONFIRMMKDIR) == 0 || to.empty()) {
         return;
     }
-    const std::string folder = to.c_str();
-    const bool named = !folder.empty() && win32::IsSeparator(folder.back());
-    if (folder.empty() || (!named && PathCount(operation.pFrom) < 2) ||
-        ::GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        return;
-    }
-    char full[MAX_PATH];
-    const ::DWORD length = ::GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
-    if (length != 0 && length < sizeof full) {
-        ::SHCreateDirectoryExA(nullptr, full, nullptr);
+    const std::string& folder = to.front();
+    const bool named = win32::IsSeparator(folder.back());
+    if ((named || sources.size() >= 2) &&
+        ::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        SHCreateDirectoryExA(0, folder, nullptr);
     }
 }
 
 // ERROR_FILE_NOT_FOUND when a source named without wildcards is missing,
 // checked before anything is done: Windows answers so, Wine's shell does
 // nothing and answers success.
-DWORD MissingSource(const char* list) {
-    for (; list != nullptr && *list != '\0'; list += std::strlen(list) + 1) {
-        const std::string path = list;
+DWORD MissingSource(const std::vector<std::string>& sources) {
+    for (const std::string& path : sources) {
         if (path.find_first_of("*?") == std::string::npos &&
             ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
             return ERROR_FILE_NOT_FOUND;
@@ -80,14 +71,16 @@ int SHFileOperationA(SHFILEOPSTRUCT* lpFileOp) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return ERROR_INVALID_PARAMETER;
     }
-    const std::string from = PathList(lpFileOp->pFrom);
-    const DWORD missing = MissingSource(from.c_str());
+    const std::vector<std::string> sources = Paths(lpFileOp->pFrom);
+    const std::vector<std::string> destinations = Paths(lpFileOp->pTo);
+    const DWORD missing = MissingSource(sources);
     if (missing != ERROR_SUCCESS) {
         SetLastError(missing);
         return static_cast<int>(missing);
     }
-    const std::string to = PathList(lpFileOp->pTo);
-    MakeDestinationFolder(*lpFileOp, to);
+    MakeDestinationFolder(*lpFileOp, sources, destinations);
+    const std::string from = PathList(sources);
+    const std::string to = PathList(destinations);
     SHFILEOPSTRUCTA operation{};
     operation.hwnd = reinterpret_cast<HWND>(static_cast<intptr_t>(lpFileOp->hwnd));
     operation.wFunc = lpFileOp->wFunc;

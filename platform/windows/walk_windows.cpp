@@ -20,19 +20,6 @@ OpenFolder* Folder(intptr_t handle) {
     return reinterpret_cast<OpenFolder*>(handle);
 }
 
-BOOL Fail(DWORD code) {
-    SetLastError(code);
-    return FALSE;
-}
-
-BOOL Answer(bool done) {
-    if (done) {
-        SetLastError(ERROR_SUCCESS);
-        return TRUE;
-    }
-    return FALSE;  // the system's reason stays the last error
-}
-
 WalkKind KindOf(DWORD attributes) {
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -179,7 +166,7 @@ WalkFolder WalkFolder::Enter(const WalkEntry& entry) const {
 
 BOOL WalkFolder::DeleteEntry(const std::string& name) const {
     if (!valid()) {
-        return Fail(ERROR_INVALID_HANDLE);
+        return win32::Fail(ERROR_INVALID_HANDLE);
     }
     const std::string path = win32::Join(Folder(handle_)->path, name);
     const ::DWORD attributes = ::GetFileAttributesA(path.c_str());
@@ -189,37 +176,37 @@ BOOL WalkFolder::DeleteEntry(const std::string& name) const {
     const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (folder && !link) {
-        return Fail(ERROR_ACCESS_DENIED);
+        return win32::Fail(ERROR_ACCESS_DENIED);
     }
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         ::SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     }
     // A link to a folder is removed as a folder entry: the link goes, what
     // it leads to stays.
-    return Answer(folder ? ::RemoveDirectoryA(path.c_str()) != 0
-                         : ::DeleteFileA(path.c_str()) != 0);
+    return win32::Answer(folder ? ::RemoveDirectoryA(path.c_str()) != 0
+                                : ::DeleteFileA(path.c_str()) != 0);
 }
 
 BOOL WalkFolder::RemoveSubfolder(const std::string& name) const {
     if (!valid()) {
-        return Fail(ERROR_INVALID_HANDLE);
+        return win32::Fail(ERROR_INVALID_HANDLE);
     }
     const std::string path = win32::Join(Folder(handle_)->path, name);
     const ::DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
          (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
-        return Fail(ERROR_DIRECTORY);
+        return win32::Fail(ERROR_DIRECTORY);
     }
-    return Answer(::RemoveDirectoryA(path.c_str()) != 0);
+    return win32::Answer(::RemoveDirectoryA(path.c_str()) != 0);
 }
 
 BOOL WalkFolder::MakeSubfolder(const std::string& name) const {
     if (!valid()) {
-        return Fail(ERROR_INVALID_HANDLE);
+        return win32::Fail(ERROR_INVALID_HANDLE);
     }
-    return Answer(::CreateDirectoryA(win32::Join(Folder(handle_)->path, name).c_str(), nullptr) !=
-                  0);
+    return win32::Answer(
+        ::CreateDirectoryA(win32::Join(Folder(handle_)->path, name).c_str(), nullptr) != 0);
 }
 
 void WalkFolder::ClearOwnAttributes() const {
@@ -237,21 +224,23 @@ void WalkFolder::ClearOwnAttributes() const {
 BOOL WalkFolder::CopyEntry(const std::string& name, const WalkFolder& target,
                            const std::string& targetName, DWORD dwCopyFlags) const {
     if (!valid() || !target.valid()) {
-        return Fail(ERROR_INVALID_HANDLE);
+        return win32::Fail(ERROR_INVALID_HANDLE);
     }
-    return Answer(::CopyFileExA(win32::Join(Folder(handle_)->path, name).c_str(),
-                                win32::Join(Folder(target.handle_)->path, targetName).c_str(),
-                                nullptr, nullptr, nullptr, dwCopyFlags) != 0);
+    return win32::Answer(
+        ::CopyFileExA(win32::Join(Folder(handle_)->path, name).c_str(),
+                      win32::Join(Folder(target.handle_)->path, targetName).c_str(), nullptr,
+                      nullptr, nullptr, dwCopyFlags) != 0);
 }
 
 BOOL WalkFolder::MoveEntry(const std::string& name, const WalkFolder& target,
                            const std::string& targetName, bool replace) const {
     if (!valid() || !target.valid()) {
-        return Fail(ERROR_INVALID_HANDLE);
+        return win32::Fail(ERROR_INVALID_HANDLE);
     }
-    return Answer(::MoveFileExA(win32::Join(Folder(handle_)->path, name).c_str(),
-                                win32::Join(Folder(target.handle_)->path, targetName).c_str(),
-                                replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0);
+    return win32::Answer(
+        ::MoveFileExA(win32::Join(Folder(handle_)->path, name).c_str(),
+                      win32::Join(Folder(target.handle_)->path, targetName).c_str(),
+                      replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0);
 }
 
 }  // namespace platform

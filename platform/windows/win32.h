@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/attributes.h"
+#include "platform/lasterror.h"
 #include "platform/win32types.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -36,6 +37,26 @@ constexpr bool IsSeparator(char c) {
 // `path` with every '/' turned into '\\', for the functions that take only
 // the system's own separator (the shell's).
 std::string WithBackslashes(std::string path);
+
+// `path` made full from the current folder, as the system makes it; empty
+// when it cannot be (longer than MAX_PATH).
+std::string FullPath(const std::string& path);
+
+// FALSE with the last error set to `code`.
+inline BOOL Fail(DWORD code) {
+    platform::SetLastError(code);
+    return FALSE;
+}
+
+// TRUE with no last error when the system's call was `done`; otherwise FALSE
+// with the system's reason left as the last error.
+inline BOOL Answer(bool done) {
+    if (done) {
+        platform::SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
+    return FALSE;
+}
 
 // `folder` and `name` joined by one separator.
 std::string Join(const std::string& folder, const std::string& name);
