@@ -207,12 +207,8 @@ PixPtr Straighten(PixPtr gray, Projection& toPage) {
 }
 
 // The typical height of a character, from the connected components of ink.
-double CharacterHeight(Pix* gray) {
-    PixPtr binary(pixThresholdToBinary(gray, kInk));
-    if (!binary) {
-        return 0;
-    }
-    Boxa* boxes = pixConnCompBB(binary.get(), 8);
+double CharacterHeightOfInk(Pix* binary) {
+    Boxa* boxes = pixConnCompBB(binary, 8);
     if (boxes == nullptr) {
         return 0;
     }
@@ -232,6 +228,12 @@ double CharacterHeight(Pix* gray) {
     size_t rank = heights.size() * 8 / 10;
     std::nth_element(heights.begin(), heights.begin() + rank, heights.end());
     return heights[rank];
+}
+
+// The same of the gray page `gray`, from what is darker than kInk.
+double CharacterHeight(Pix* gray) {
+    PixPtr binary(pixThresholdToBinary(gray, kInk));
+    return binary ? CharacterHeightOfInk(binary.get()) : 0;
 }
 
 // Light print (a screen's grey byline and footer, #999 on white) comes out of
@@ -318,11 +320,11 @@ void JoinDashedRules(Pix* dark, int height) {
 
 // Paints paper over the dark masses of `gray` that reach its edge, with
 // every shade short of paper joined to them (the ground's shading towards
-// the sheet, which would pass for a faint rule) and a little round them, so that neither they nor
-// their rim are taken for ink. `height` is the typical character's height.
-void ClearEdgeMasses(Pix* gray, int height) {
-    PixPtr dark(pixThresholdToBinary(gray, kInk));
-    PixPtr edge(dark ? pixExtractBorderConnComps(dark.get(), 8) : nullptr);
+// the sheet, which would pass for a faint rule) and a little round them, so
+// that neither they nor their rim are taken for ink. `dark` is the ink of
+// `gray` (what is darker than kInk), `height` its typical character's height.
+void ClearEdgeMasses(Pix* gray, Pix* dark, int height) {
+    PixPtr edge(pixExtractBorderConnComps(dark, 8));
     if (!edge) {
         return;
     }
@@ -457,8 +459,9 @@ PreparedPage Prepare(PixPtr page) {
     // Before the page is turned straight: turned, the ground at its edge no
     // longer reaches it, and its slope would count in the page's.
     if (IsOn(Rule::kEdgeMasses)) {
-        if (const double before = CharacterHeight(work.get()); before > 0) {
-            ClearEdgeMasses(work.get(), static_cast<int>(std::lround(before)));
+        PixPtr dark(pixThresholdToBinary(work.get(), kInk));
+        if (const double before = dark ? CharacterHeightOfInk(dark.get()) : 0; before > 0) {
+            ClearEdgeMasses(work.get(), dark.get(), static_cast<int>(std::lround(before)));
         }
     }
     work = Straighten(std::move(work), toPage);
