@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Grounds.h"
 #include "engine/Paper.h"
 #include "engine/Polarity.h"
 #include "engine/Switches.h"
@@ -441,7 +442,11 @@ PreparedPage Prepare(PixPtr page) {
             return prepared;
         }
     }
+    // A page smooth enough to be left as it is may have been drawn by a
+    // computer, with grounds of one flat gray; a grainy one was not.
+    const Pix* grainy = gray.get();
     gray = Denoise(std::move(gray));
+    const bool drawn = !photographed && gray.get() == grainy;
     if (pixGetRefcount(gray.get()) > 1) {
         gray.reset(pixCopy(nullptr, gray.get()));
     }
@@ -450,6 +455,9 @@ PreparedPage Prepare(PixPtr page) {
     }
     RemoveSpecks(gray.get());
     gray = WithSquarePixels(std::move(gray), xres, yres, toPage);
+    if (drawn && IsOn(Rule::kGrounds)) {
+        FlattenGrounds(gray.get());
+    }
     MakeTextDark(gray.get());
     PixPtr work = Level(gray.get());
     gray.reset();

@@ -13,7 +13,8 @@ namespace {
 constexpr std::array<const char*, static_cast<size_t>(Rule::kCount)> kNames = {
     "kor",        "hanja",          "english-runs", "english-line", "swallowed-words",
     "unread-ink", "faint-stop",     "mend-dashes",  "mend-ending",  "mend-stop",
-    "mend-comma", "mend-capital-i", "paper",        "edge-masses",  "orientation"};
+    "mend-comma", "mend-capital-i", "paper",        "edge-masses",  "grounds",
+    "orientation"};
 
 // One bit per rule that is off. The workers of a page read it while the
 // caller's thread may set it for the next recognition only.

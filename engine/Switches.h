@@ -25,6 +25,7 @@ enum class Rule {
     kMendCapitalI,    // an I that begins a word no English word begins so made l
     kPaper,           // a photographed sheet found on its ground and flattened
     kEdgeMasses,      // dark ground reaching the page's edge painted paper
+    kGrounds,         // a screenshot's flat grounds made paper, their text dark
     kOrientation,     // a page turned upright when the orientation model says so
     kCount
 };

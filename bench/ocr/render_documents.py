@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """Draws documents that are not prose, laid out by a browser engine: ruled
-office tables, thermal receipts, application forms, web articles and slides,
-some of them then scanned (a slight skew, noise, JPEG). Each is an HTML page
+office tables, thermal receipts, application forms, web articles, slides and
+messenger screenshots, some of them then scanned (a slight skew, noise, JPEG). Each is an HTML page
 made here from data made up here and sentences of a text file, drawn by
 Debian's chromium in headless mode, with its text in the order a reader
 wants it: a table row by row, its cells left to right on one line; a
 receipt's or a form's row (an item and its price, a label and its answer)
 on one line; a web page's menu, article, side panel and footer; a slide's
-title, then its boxes left to right. Bullets, check boxes and rules are not
-text.
+title, then its boxes left to right; a chat's messages top to bottom, each
+sender's name, the message, its time. Bullets, check boxes, avatars and
+rules are not text.
 
 Usage: render_documents.py OUT_DIR [--pages N] [--seed S] [--text FILE]
 Writes OUT_DIR/<kind>-<n>.png (.jpg for the scanned kinds) and
@@ -29,7 +30,7 @@ from PIL import Image, ImageFilter
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_TEXT = os.path.join(HERE, "..", "..", "tests", "accuracy", "text", "qt.txt")
 
-KINDS = ["table", "tablescan", "receipt", "form", "formscan", "web", "slide"]
+KINDS = ["table", "tablescan", "receipt", "form", "formscan", "web", "slide", "chat"]
 
 # Faces by their fontconfig names; each document takes one at random.
 FACES = ["NanumGothic", "NanumBarunGothic", "NanumSquare", "Noto Sans CJK KR", "UnDotum",
@@ -255,6 +256,60 @@ def render_slide(rng, pool, face):
     return page(face, rng.choice([20, 22, 24]), "".join(body)), truth, (1280, 720)
 
 
+# A messenger's colours: the room's ground, the others' bubbles, one's own
+# bubbles and their text.
+CHAT_THEMES = [("#b2c7d9", "#fff", "#fee500", "#111"), ("#fff", "#e9e9eb", "#3478f6", "#fff"),
+               ("#f2f3f5", "#fff", "#5b7cfa", "#fff"), ("#9bbbd4", "#fff", "#ffeb33", "#111")]
+
+
+def chat_time(rng):
+    return f"{rng.choice(['오전', '오후'])} {rng.randint(1, 12)}:{rng.randint(0, 59):02d}"
+
+
+def render_chat(rng, pool, face):
+    """A messenger's screenshot on a phone: the room's name, a date label
+    (white on grey), then messages top to bottom: the others' on the left
+    under a round avatar and their name, one's own on the right in coloured
+    bubbles, each with a small grey time beside it."""
+    ground, theirs, mine, ink = rng.choice(CHAT_THEMES)
+    people = [person(rng) for _ in range(rng.randint(1, 3))]
+    room = people[0] if len(people) == 1 else rng.choice(DEPARTMENTS) + " 단톡방"
+    day = f"{rng.randint(2019, 2026)}년 {rng.randint(1, 12)}월 {rng.randint(1, 28)}일"
+    truth = [room, day]
+    body = [f"<div style='background:#fff;padding:12px 16px;font-weight:bold;"
+            f"border-bottom:1px solid #ddd'>{esc(room)}</div><div style='padding:8px 10px'>",
+            "<div style='text-align:center;margin:10px 0'><span style='background:rgba(0,0,0,.25);"
+            f"color:#fff;border-radius:10px;padding:2px 10px;font-size:0.8em'>{esc(day)}</span></div>"]
+    bubble = "max-width:68%;border-radius:12px;padding:7px 10px;word-break:keep-all"
+    stamp = "color:#666;font-size:0.72em;margin:0 5px;white-space:nowrap"
+    last = None
+    for _ in range(rng.randint(5, 8)):
+        text = phrase(rng, pool, rng.choice([2, 3, 5, 9, 14]))
+        time = chat_time(rng)
+        who = rng.choice(people + ["me"])
+        if who == "me":
+            body.append("<div style='display:flex;justify-content:flex-end;align-items:flex-end;"
+                        f"margin:8px 0'><span style='{stamp}'>{esc(time)}</span><div style='"
+                        f"{bubble};background:{mine};color:{ink}'>{esc(text)}</div></div>")
+            truth += [text, time]
+        else:
+            hue = rng.randint(0, 359)
+            avatar = (f"<div style='width:36px;height:36px;border-radius:14px;flex:none;"
+                      f"background:hsl({hue},45%,70%);margin-right:8px'></div>")
+            name = "" if who == last else (f"<div style='font-size:0.8em;color:#333;"
+                                           f"margin-bottom:3px'>{esc(who)}</div>")
+            body.append(f"<div style='display:flex;margin:8px 0'>{avatar if name else ''}"
+                        f"<div style='{'' if name else 'margin-left:44px;'}max-width:80%'>{name}"
+                        "<div style='display:flex;align-items:flex-end'><div style='"
+                        f"{bubble.replace('68%', '100%')};background:{theirs}'>{esc(text)}</div>"
+                        f"<span style='{stamp}'>{esc(time)}</span></div></div></div>")
+            truth += ([who] if name else []) + [text, time]
+        last = who
+    body.append("</div>")
+    return (page(face, rng.choice([13, 14, 15]), "".join(body), f"body{{background:{ground}}}"),
+            truth, (360, 740))
+
+
 def shoot(document, size, scale, out):
     """Draws the HTML `document` in a window of `size` CSS pixels at `scale`
     device pixels each, into the PNG `out`."""
@@ -297,7 +352,8 @@ def thermal(img, nrng):
 
 
 DRAW = {"table": render_table, "tablescan": render_table, "receipt": render_receipt,
-        "form": render_form, "formscan": render_form, "web": render_web, "slide": render_slide}
+        "form": render_form, "formscan": render_form, "web": render_web, "slide": render_slide,
+        "chat": render_chat}
 
 
 def main():
@@ -317,20 +373,20 @@ def main():
             document, truth, size = DRAW[kind](rng, pool, face)
             # Screens at 1x and 2x; paper at about 200 and 300 dpi; receipts
             # as a 203 dpi thermal printer prints them.
-            scale = {"web": [1, 2], "slide": [1, 1.5], "receipt": [2, 2]}.get(kind, [2, 3])[n % 2]
+            scale = {"web": [1, 2], "slide": [1, 1.5], "receipt": [2, 2], "chat": [1, 2]}.get(kind, [2, 3])[n % 2]
             stem = os.path.join(args.out, f"{kind}-{n}")
             shoot(document, size, scale, stem + ".png")
             img = Image.open(stem + ".png").convert("RGB")
             if kind == "receipt":
                 img = thermal(trim_bottom(img, 40), nrng)
-            elif kind == "web":
+            elif kind in ("web", "chat"):
                 img = trim_bottom(img, 30)
             if kind.endswith("scan"):
                 os.remove(stem + ".png")
                 scan(img, rng, nrng).save(stem + ".jpg", quality=80)
             else:
                 # Screens keep their colours; paper is gray.
-                (img if kind in ("web", "slide") else img.convert("L")).save(stem + ".png")
+                (img if kind in ("web", "slide", "chat") else img.convert("L")).save(stem + ".png")
             with open(stem + ".gt.txt", "w", encoding="utf-8") as f:
                 f.write("\n".join(truth) + "\n")
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Grounds.h"
 #include "engine/ImageInput.h"
 #include "engine/Layout.h"
 #include "engine/Preprocess.h"
@@ -213,4 +214,71 @@ TEST(EnginePreparation, DarkGroundAtThePagesEdgeIsNoInk) {
     ASSERT_TRUE(prepared.binary);
     EXPECT_EQ(0, InkBetween(prepared, 0, 0.08));
     EXPECT_GT(InkBetween(prepared, 0.2, 0.7), 0);
+}
+
+namespace {
+
+// A gray page of `width` x `height` filled with `ground`, with `fills` (a
+// box and its gray each) drawn over it in turn.
+struct GrayFill {
+    int left, top, width, height, gray;
+};
+engine::PixPtr FilledPage(int width, int height, const std::vector<GrayFill>& fills) {
+    engine::PixPtr page(pixCreate(width, height, 8));
+    for (const GrayFill& fill : fills) {
+        BOX* box = boxCreate(fill.left, fill.top, fill.width, fill.height);
+        pixSetInRectArbitrary(page.get(), box, static_cast<l_uint32>(fill.gray));
+        boxDestroy(&box);
+    }
+    return page;
+}
+
+l_int32 GrayAt(Pix* page, int x, int y) {
+    l_uint32 value = 0;
+    pixGetPixel(page, x, y, &value);
+    return static_cast<l_int32>(value);
+}
+
+}  // namespace
+
+// A screenshot's grounds: a messenger's coloured room with grey time stamps
+// on it and a grey date label of white text become paper with dark text; a
+// rule between two grounds, darker than both, stays, while the soft edge
+// between them (grays between theirs) goes; a gradient banner, whose flat
+// bits are no grounds, is left as it was.
+TEST(EnginePreparation, FlatGroundsBecomePaperWithTheirTextDark) {
+    const std::vector<GrayFill> chat = {
+        {0, 0, 400, 300, 196},  {100, 40, 200, 40, 147}, {170, 50, 4, 20, 255},
+        {190, 50, 4, 20, 255},  {40, 150, 60, 3, 102},   {40, 200, 320, 60, 255},
+        {40, 199, 160, 1, 120}, {200, 199, 160, 1, 225},
+    };
+    engine::PixPtr page = FilledPage(400, 300, chat);
+    engine::FlattenGrounds(page.get());
+    struct Point {
+        const char* what;
+        int x, y, low, high;
+    } points[] = {{"the room", 20, 20, 255, 255},          {"the label", 120, 45, 255, 255},
+                  {"the label's text", 191, 60, 0, 60},    {"the time stamp", 60, 151, 0, 60},
+                  {"the rule", 100, 199, 0, 130},          {"the soft edge", 300, 199, 255, 255},
+                  {"the white ground", 100, 250, 255, 255}};
+    for (const Point& point : points) {
+        const l_int32 gray = GrayAt(page.get(), point.x, point.y);
+        EXPECT_GE(gray, point.low) << point.what;
+        EXPECT_LE(gray, point.high) << point.what;
+    }
+
+    engine::PixPtr banner(pixCreate(400, 300, 8));
+    for (int x = 0; x < 400; ++x) {
+        BOX* column = boxCreate(x, 0, 1, 300);
+        pixSetInRectArbitrary(banner.get(), column, static_cast<l_uint32>(60 + x / 10));
+        boxDestroy(&column);
+    }
+    BOX* letter = boxCreate(100, 100, 60, 60);
+    pixSetInRectArbitrary(banner.get(), letter, 255);
+    boxDestroy(&letter);
+    engine::PixPtr drawn(pixCopy(nullptr, banner.get()));
+    engine::FlattenGrounds(banner.get());
+    l_int32 same = 0;
+    pixEqual(banner.get(), drawn.get(), &same);
+    EXPECT_EQ(1, same);
 }
