@@ -797,6 +797,77 @@ class Analyser {
         return (left + right) / 2.0;
     }
 
+    // A line that changes to a smaller type set lower, by a quarter of a
+    // character, across a wide white gap is two lines: a messenger's time stamp beside
+    // the last line of its bubble (on the bubble's foot) is no part of the
+    // message. Words of one type keep their line however wide the white
+    // between them (a justified line, a table's row, a label and its
+    // answer), and so does a smaller part close by (a footnote's mark).
+    std::vector<Chain> SplitAtSteps(const Chain& chain) const {
+        struct Segment {
+            std::vector<std::vector<int>> stacks;
+            std::vector<int> members;
+            int right = 0, height = 0, foot = 0;
+        };
+        std::vector<Segment> segments;
+        const int wide = LineHeightOf(chain.members) * kStepGap / 100;
+        for (std::vector<int>& stack : Stacks(chain.members)) {
+            const Box b = Extent(stack);
+            if (segments.empty() || b.left - segments.back().right > wide) {
+                segments.emplace_back();
+            }
+            Segment& segment = segments.back();
+            segment.right = std::max(segment.right, b.right);
+            segment.members.insert(segment.members.end(), stack.begin(), stack.end());
+            segment.stacks.push_back(std::move(stack));
+        }
+        if (segments.size() < 2) {
+            return {chain};
+        }
+        // A few syllables' own heights vary with their jamo (쓰 is low, 를
+        // high): a part's size is the height of all of it.
+        for (Segment& segment : segments) {
+            const Box extent = Extent(segment.members);
+            segment.height = Height(extent);
+            segment.foot = extent.bottom;
+        }
+        // The members of each line the chain is cut into; a chain that is
+        // not cut stays as it was, its slope with it. A cut line is short and
+        // level.
+        std::vector<std::vector<int>> parts(1);
+        for (size_t k = 0; k < segments.size(); ++k) {
+            if (k > 0) {
+                const Segment& a = segments[k - 1];
+                const Segment& b = segments[k];
+                const Segment& big = a.height >= b.height ? a : b;
+                const Segment& small = a.height >= b.height ? b : a;
+                if (small.height * 100 < big.height * kStepSize &&
+                    (small.foot - big.foot) * 4 > big.height &&
+                    std::min(a.stacks.size(), b.stacks.size()) >= kStepStacks) {
+                    parts.emplace_back();
+                }
+            }
+            parts.back().insert(parts.back().end(), segments[k].members.begin(),
+                                segments[k].members.end());
+        }
+        if (parts.size() == 1) {
+            return {chain};
+        }
+        std::vector<Chain> lines(parts.size());
+        for (size_t k = 0; k < parts.size(); ++k) {
+            lines[k].Add(parts[k], Extent(parts[k]));
+        }
+        return lines;
+    }
+    // A part of a line less than this share (in percent) of the height of
+    // the part beside it is set in a smaller type; a white gap wider than
+    // kStepGap percent of the line's height is more than a blank. Each part
+    // is a few characters at least: pieces of light print that came out in
+    // part are of every height.
+    static constexpr int kStepSize = 80;
+    static constexpr int kStepGap = 75;
+    static constexpr size_t kStepStacks = 3;
+
     // The lines of the bands `bands`, as chains of components sorted top
     // to bottom. A band as high as one line is that line. One less than
     // two characters high cannot hold two lines either: it is one line whose
@@ -826,6 +897,13 @@ class Analyser {
                 chains.push_back(std::move(chain));
             }
         }
+        std::vector<Chain> split;
+        for (const Chain& chain : chains) {
+            for (Chain& part : SplitAtSteps(chain)) {
+                split.push_back(std::move(part));
+            }
+        }
+        chains = std::move(split);
         // Flat marks alone (the underscores of "XZ_OPT" under a line of
         // Hangul, which has no descenders to join them to it) make no line:
         // they join the line they belong to like other small ink.

@@ -339,36 +339,33 @@ TEST(EngineReading, AScreenshotsMenuGreyTextAndRuledFooterAreReadInTheirPlaces) 
 // A messenger's screenshot at twice a screen's resolution: a coloured room,
 // a date label in white on grey, an avatar, the other's message in a white
 // bubble and one's own in white on a blue one, each with its time in small
-// grey print beside it. Each is read, and the avatar and the bubbles' edges
-// are not read as anything.
+// grey print on the bubble's foot beside it. Each is read on a line of its
+// own, the time after its message, and the avatar and the bubbles' edges are
+// not read as anything.
 TEST(EngineReading, AChatScreenshotsBubblesLabelAndTimesAreRead) {
     TempDir dir;
-    const std::string date = "2024년 3월 15일", name = "김민서";
-    const std::string theirs = "내일 회의는 오후 세 시에 합니다", theirTime = "오후 2:05";
-    const std::string mine = "네 자료를 준비해 가겠습니다", myTime = "오후 2:07";
+    const std::vector<std::string> parts = {"2024년 3월 15일",
+                                            "김민서",
+                                            "내일 회의는 오후 세 시에 합니다",
+                                            "오후 2:05",
+                                            "네 자료를 준비해 가겠습니다",
+                                            "오후 2:07"};
     DrawnPage page = PageOfSize(720, 600);
     page.fills = {{0, 0, 720, 600, 0xb2c7d9},
                   {250, 40, 220, 40, 0x8d9aa6},
                   {20, 110, 72, 72, 0xc9a0dc},
                   {110, 150, 470, 70, 0xffffff},
                   {250, 260, 450, 70, 0x3478f6}};
-    page.blocks = {{{date}, 272, 48, 20, 1.6, "NanumGothic", 0xffffff},
-                   {{name}, 110, 112, 22, 1.6, "NanumGothic", 0x333333},
-                   {{theirs}, 130, 168, 28, 1.6, "NanumGothic", 0x111111},
-                   {{theirTime}, 590, 200, 18, 1.6, "NanumGothic", 0x666666},
-                   {{mine}, 270, 278, 28, 1.6, "NanumGothic", 0xffffff},
-                   {{myTime}, 150, 310, 18, 1.6, "NanumGothic", 0x666666}};
+    page.blocks = {{{parts[0]}, 272, 48, 20, 1.6, "NanumGothic", 0xffffff},
+                   {{parts[1]}, 110, 112, 22, 1.6, "NanumGothic", 0x333333},
+                   {{parts[2]}, 130, 168, 28, 1.6, "NanumGothic", 0x111111},
+                   {{parts[3]}, 590, 188, 18, 1.6, "NanumGothic", 0x666666},
+                   {{parts[4]}, 270, 278, 28, 1.6, "NanumGothic", 0xffffff},
+                   {{parts[5]}, 150, 298, 18, 1.6, "NanumGothic", 0x666666}};
     testimages::WriteDrawnPage(dir / "chat.png", page);
     const std::string text = Read(dir / "chat.png");
-    size_t expected = 0;
-    for (const std::string& part : {date, name, theirs, theirTime, mine, myTime}) {
-        EXPECT_NE(std::string::npos, text.find(part)) << part << " in\n" << text;
-        expected += part.size() - static_cast<size_t>(std::count(part.begin(), part.end(), ' '));
-    }
-    EXPECT_EQ(expected, text.size() - static_cast<size_t>(std::count_if(
-                                          text.begin(), text.end(),
-                                          [](char c) { return c == ' ' || c == '\n'; })))
-        << text;
+    bool emptyBetween = false;
+    EXPECT_EQ(parts, LinesOf(text, emptyBetween)) << text;
 }
 
 // A printed page photographed at an angle as it lies on a dark desk: its
