@@ -198,15 +198,16 @@ class Analyser {
     // flat vowels ("부근") has a white row between its initial consonants
     // and the vowels under them, and so does one of syllables with finals
     // ("작업") between the initials and vowels and the finals under them.
-    // Each band is lower than a character, the two together are as high as
-    // one, next to no white parts them, and every component of each stands
+    // Each band is lower than a character, the two together at most half as
+    // high again as one (a syllable with a long vowel under it, 두 in a
+    // Myeongjo face, is), next to no white parts them, and every component of each stands
     // over or under one of the other, sharing a third of the narrower's
     // columns (a vertical vowel stands beside its initial, over the end of
     // the final alone); the syllables of two lines of small print do not line
     // up like that.
     bool AreJamoRows(const Band& upper, const Band& lower) const {
         if ((lower.top - upper.bottom) * 7 > h_ || (upper.bottom - upper.top) * 4 >= h_ * 3 ||
-            (lower.bottom - lower.top) * 4 >= h_ * 3 || (lower.bottom - upper.top) * 4 > h_ * 5) {
+            (lower.bottom - lower.top) * 4 >= h_ * 3 || (lower.bottom - upper.top) * 2 > h_ * 3) {
             return false;
         }
         auto stands = [&](int i, const Band& other) {
