@@ -86,21 +86,10 @@ constexpr long long kFewStrokes = 100;
 // stamp, a byline) comes out as dark as black print does.
 constexpr long long kInkRank = 10;
 
-struct Ground {
-    int x = 0, y = 0;  // its box's corner on the page
-    PixPtr stretch;    // its flat pixels, in its box
-    PixPtr region;     // those and all they enclose
-    int gray = 0;      // the gray of most of its pixels
-    long long pixels = 0;
-    int parent = -1;  // the ground that encloses it, -1 for none
-    bool kept = false;
-    bool lightText = false;
-    int ink = 0;  // the gray of its text's strokes
-};
-
 // The pixels of a 1-bit image, read without a call per pixel.
 class Bits {
   public:
+    Bits() = default;
     explicit Bits(Pix* pix)
         : data_(pixGetData(pix)),
           wpl_(pixGetWpl(pix)),
@@ -113,8 +102,21 @@ class Bits {
     }
 
   private:
-    const l_uint32* data_;
-    int wpl_, width_, height_;
+    const l_uint32* data_ = nullptr;
+    int wpl_ = 0, width_ = 0, height_ = 0;
+};
+
+struct Ground {
+    int x = 0, y = 0;  // its box's corner on the page
+    PixPtr stretch;    // its flat pixels, in its box
+    Bits flat;         // the same, to read
+    PixPtr region;     // those and all they enclose
+    int gray = 0;      // the gray of most of its pixels
+    long long pixels = 0;
+    int parent = -1;  // the ground that encloses it, -1 for none
+    bool kept = false;
+    bool lightText = false;
+    int ink = 0;  // the gray of its text's strokes
 };
 
 // The flat pixels of `gray`.
@@ -130,11 +132,10 @@ PixPtr FlatPixels(Pix* gray) {
 int GrayOf(Pix* gray, const Ground& ground) {
     std::vector<long long> counts(256, 0);
     const int w = pixGetWidth(ground.stretch.get()), h = pixGetHeight(ground.stretch.get());
-    const Bits flat(ground.stretch.get());
     for (int y = 0; y < h; ++y) {
         const l_uint32* row = pixGetData(gray) + (ground.y + y) * pixGetWpl(gray);
         for (int x = 0; x < w; ++x) {
-            if (flat(x, y)) {
+            if (ground.flat(x, y)) {
                 ++counts[GET_DATA_BYTE(row, ground.x + x)];
             }
         }
@@ -216,33 +217,11 @@ PixPtr Filled(Pix* stretch) {
     return open;
 }
 
-}  // namespace
-
-void FlattenGrounds(Pix* gray) {
-    if (gray == nullptr || pixGetDepth(gray) != 8) {
-        return;
-    }
-    const int width = pixGetWidth(gray), height = pixGetHeight(gray);
-    if (static_cast<long long>(width) * height > kMaxGroundsPage) {
-        return;
-    }
-    PixPtr flat = FlatPixels(gray);
-    if (!flat) {
-        return;
-    }
-    // Nothing to do where little but paper is flat (a page of print, a
-    // scan, a table's shaded header row): the stretches are not looked for.
-    if (NUMA* histogram = pixGetGrayHistogramMasked(gray, flat.get(), 0, 0, 1)) {
-        l_float32 grounds = 0;
-        numaGetSumOnInterval(histogram, kDarkestGround, kPaperGround - 1, &grounds);
-        numaDestroy(&histogram);
-        if (grounds < kMinGroundPixels ||
-            grounds * kGroundsShare < static_cast<double>(width) * height) {
-            return;
-        }
-    }
+// The grounds of `gray`, whose flat pixels are `flat`, largest first, at
+// most kMaxGrounds; none when nothing but paper is flat.
+std::vector<Ground> FindGrounds(Pix* gray, Pix* flat) {
     Pixa* pieces = nullptr;
-    Boxa* boxes = pixConnComp(flat.get(), &pieces, 8);
+    Boxa* boxes = pixConnComp(flat, &pieces, 8);
     std::vector<Ground> grounds;
     for (int i = 0; boxes != nullptr && i < boxaGetCount(boxes); ++i) {
         Ground ground;
@@ -253,6 +232,10 @@ void FlattenGrounds(Pix* gray) {
             continue;
         }
         ground.stretch.reset(pixaGetPix(pieces, i, L_COPY));
+        if (!ground.stretch) {
+            continue;
+        }
+        ground.flat = Bits(ground.stretch.get());
         l_int32 count = 0;
         pixCountPixels(ground.stretch.get(), &count, nullptr);
         ground.pixels = count;
@@ -270,31 +253,33 @@ void FlattenGrounds(Pix* gray) {
     }
     pixaDestroy(&pieces);
     boxaDestroy(&boxes);
-    // Nothing to do on white paper alone, or where nothing is flat.
     if (std::none_of(grounds.begin(), grounds.end(),
                      [](const Ground& ground) { return ground.gray < kPaperGround; })) {
-        return;
+        return {};
     }
-    // Each pixel belongs to the innermost ground whose region holds it: the
-    // regions painted largest first, an enclosed ground being smaller than
-    // the one round it. A ground's rim, the pixels just outside its region,
-    // is the soft edge between it and the ground round it.
     std::sort(grounds.begin(), grounds.end(),
               [](const Ground& a, const Ground& b) { return a.pixels > b.pixels; });
     grounds.resize(std::min(grounds.size(), kMaxGrounds));
-    // Per pixel, 1 + the index of its ground and of the ground whose rim it
-    // is on; 0 for none.
-    std::vector<uint16_t> owner(static_cast<size_t>(width) * height, 0);
-    std::vector<uint16_t> rimOf(owner.size(), 0);
-    // Whether the pixel at `at`, of ground `g`, is one of its flat pixels.
-    std::vector<Bits> stretches;
-    for (const Ground& ground : grounds) {
-        stretches.emplace_back(ground.stretch.get());
-    }
-    auto isGround = [&](int x, int y, int g) {
-        const Ground& ground = grounds[static_cast<size_t>(g)];
-        return stretches[static_cast<size_t>(g)].At(x - ground.x, y - ground.y);
-    };
+    return grounds;
+}
+
+// Per pixel of a page `width` across, 1 + the index of the ground that holds
+// it and of the ground whose rim it is on; 0 for none.
+struct Owners {
+    int width = 0;
+    std::vector<uint16_t> owner, rimOf;
+};
+
+// Each pixel belongs to the innermost ground whose region holds it: the
+// regions are painted largest first, an enclosed ground being smaller than
+// the one round it, whose index becomes its parent. A ground's rim, the
+// pixels just outside its region, is the soft edge between it and the
+// ground round it.
+Owners AssignPixels(std::vector<Ground>& grounds, int width, int height) {
+    Owners owners;
+    owners.width = width;
+    owners.owner.assign(static_cast<size_t>(width) * height, 0);
+    owners.rimOf.assign(owners.owner.size(), 0);
     for (size_t g = 0; g < grounds.size(); ++g) {
         Ground& ground = grounds[g];
         const int w = pixGetWidth(ground.region.get()), h = pixGetHeight(ground.region.get());
@@ -316,22 +301,43 @@ void FlattenGrounds(Pix* gray) {
                 }
                 const size_t at = static_cast<size_t>(py) * width + px;
                 if (rim(x + kRimReach, y + kRimReach)) {
-                    rimOf[at] = static_cast<uint16_t>(g + 1);
+                    owners.rimOf[at] = static_cast<uint16_t>(g + 1);
                     continue;
                 }
                 if (!region.At(x, y)) {
                     continue;
                 }
                 if (first) {
-                    ground.parent = owner[at] - 1;
+                    ground.parent = owners.owner[at] - 1;
                     first = false;
                 }
-                owner[at] = static_cast<uint16_t>(g + 1);
+                owners.owner[at] = static_cast<uint16_t>(g + 1);
             }
         }
     }
-    // A ground's strokes: what it holds and no smaller ground does, but for
-    // the rims.
+    return owners;
+}
+
+// Whether the pixel at (`x`, `y`) is one of the flat pixels of `ground`.
+bool IsFlatOf(const Ground& ground, int x, int y) {
+    return ground.flat.At(x - ground.x, y - ground.y);
+}
+
+// Decides which grounds of `gray` are kept, the polarity of each one's text
+// and its text's gray, from the strokes each holds (what it holds and no
+// smaller ground does, but for the rims). A ground with strokes over much of
+// it is a shape of strokes itself (a large letter round its counter). One
+// that stands out from the ground round it on the side of that ground's
+// text is a stroke of that text: on a ground of light text, unless it is
+// larger than all that text (the body of a bold letter on a banner is a
+// part of it, a white panel on the banner is not); on a ground of dark
+// text, unless it holds text of its own (a coloured bubble, a grey label
+// does; a dark bar does not) or is a compact picture (an avatar, a bullet),
+// which goes with the ground. A flat shape hardly different from the ground
+// round it (an avatar on a messenger's coloured room) is a ground too. The
+// page's own ground has none round it, and must be large.
+void JudgeGrounds(Pix* gray, std::vector<Ground>& grounds, const Owners& owners) {
+    const int width = pixGetWidth(gray), height = pixGetHeight(gray);
     std::vector<long long> lighter(grounds.size(), 0), darker(grounds.size(), 0);
     std::vector<std::array<long long, 256>> strokeGrays(grounds.size());
     const l_uint32* data = pixGetData(gray);
@@ -339,12 +345,14 @@ void FlattenGrounds(Pix* gray) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t at = static_cast<size_t>(y) * width + x;
+            const int owner = owners.owner[at] - 1;
             // Paper holds dark text only, which is left as it is.
-            if (owner[at] == 0 || rimOf[at] != 0 || grounds[owner[at] - 1U].gray >= kPaperGround ||
-                isGround(x, y, owner[at] - 1)) {
+            if (owner < 0 || owners.rimOf[at] != 0 ||
+                grounds[static_cast<size_t>(owner)].gray >= kPaperGround ||
+                IsFlatOf(grounds[static_cast<size_t>(owner)], x, y)) {
                 continue;
             }
-            const auto g = static_cast<size_t>(owner[at] - 1);
+            const auto g = static_cast<size_t>(owner);
             const int ground = grounds[g].gray;
             const int value = GET_DATA_BYTE(data + y * wpl, x);
             if (value > ground + kStroke || value < ground - kStroke) {
@@ -353,17 +361,6 @@ void FlattenGrounds(Pix* gray) {
             }
         }
     }
-    // A ground with strokes over much of it is a shape of strokes itself (a
-    // large letter round its counter). One that stands out from the ground
-    // round it on the side of that ground's text is a stroke of that text:
-    // on a ground of light text, unless it is larger than all that text (the
-    // body of a bold letter on a banner is a part of it, a white panel on
-    // the banner is not); on a ground of dark text, unless it holds text of
-    // its own (a coloured bubble, a grey label does; a dark bar does not) or
-    // is a compact picture (an avatar, a bullet), which goes with the ground.
-    // A flat shape hardly different from the ground round it (an avatar on a
-    // messenger's coloured room) is a ground too. The page's own ground has
-    // none round it, and must be large.
     for (size_t g = 0; g < grounds.size(); ++g) {
         Ground& ground = grounds[g];
         const long long strokes = lighter[g] + darker[g];
@@ -400,18 +397,26 @@ void FlattenGrounds(Pix* gray) {
             }
         }
     }
-    // What a ground that is not kept holds belongs to the nearest kept one
-    // round it, its own flat pixels included.
+}
+
+// Paints each kept ground of `gray` white and rescales what it holds; what
+// a ground that is not kept holds belongs to the nearest kept one round it,
+// its own flat pixels included.
+void Paint(Pix* gray, const std::vector<Ground>& grounds, const Owners& owners) {
+    const int width = pixGetWidth(gray), height = pixGetHeight(gray);
+    const int wpl = pixGetWpl(gray);
     l_uint32* out = pixGetData(gray);
     for (int y = 0; y < height; ++y) {
         l_uint32* row = out + y * wpl;
         for (int x = 0; x < width; ++x) {
             const size_t at = static_cast<size_t>(y) * width + x;
-            if (owner[at] == 0 || (rimOf[at] == 0 && grounds[owner[at] - 1U].kept &&
-                                   grounds[owner[at] - 1U].gray >= kPaperGround)) {
+            const int owner = owners.owner[at] - 1;
+            const int rimOf = owners.rimOf[at] - 1;
+            if (owner < 0 || (rimOf < 0 && grounds[static_cast<size_t>(owner)].kept &&
+                              grounds[static_cast<size_t>(owner)].gray >= kPaperGround)) {
                 continue;
             }
-            const int g = Kept(grounds, owner[at] - 1);
+            const int g = Kept(grounds, owner);
             if (g < 0) {
                 continue;
             }
@@ -420,8 +425,8 @@ void FlattenGrounds(Pix* gray) {
             // The soft edge between two grounds has grays between theirs; a
             // rule between them (a table's, a web page's) is darker or
             // lighter than both and stays.
-            if (rimOf[at] != 0 && grounds[rimOf[at] - 1U].kept) {
-                const int other = grounds[rimOf[at] - 1U].gray;
+            if (rimOf >= 0 && grounds[static_cast<size_t>(rimOf)].kept) {
+                const int other = grounds[static_cast<size_t>(rimOf)].gray;
                 if (value >= std::min(other, ground.gray) - kFlatRange &&
                     value <= std::max(other, ground.gray) + kFlatRange) {
                     SET_DATA_BYTE(row, x, 255);
@@ -432,7 +437,7 @@ void FlattenGrounds(Pix* gray) {
                 continue;
             }
             int level = 255;
-            if (owner[at] - 1 != g || !isGround(x, y, g)) {
+            if (owner != g || !IsFlatOf(ground, x, y)) {
                 const int away = ground.lightText ? value - ground.gray : ground.gray - value;
                 const int span = std::max(1, std::abs(ground.ink - ground.gray));
                 level = 255 - std::clamp(away * 255 / span, 0, 255);
@@ -440,6 +445,40 @@ void FlattenGrounds(Pix* gray) {
             SET_DATA_BYTE(row, x, level);
         }
     }
+}
+
+}  // namespace
+
+void FlattenGrounds(Pix* gray) {
+    if (gray == nullptr || pixGetDepth(gray) != 8) {
+        return;
+    }
+    const int width = pixGetWidth(gray), height = pixGetHeight(gray);
+    if (static_cast<long long>(width) * height > kMaxGroundsPage) {
+        return;
+    }
+    PixPtr flat = FlatPixels(gray);
+    if (!flat) {
+        return;
+    }
+    // Nothing to do where little but paper is flat (a page of print, a
+    // scan, a table's shaded header row): the stretches are not looked for.
+    if (NUMA* histogram = pixGetGrayHistogramMasked(gray, flat.get(), 0, 0, 1)) {
+        l_float32 grounds = 0;
+        numaGetSumOnInterval(histogram, kDarkestGround, kPaperGround - 1, &grounds);
+        numaDestroy(&histogram);
+        if (grounds < kMinGroundPixels ||
+            grounds * kGroundsShare < static_cast<double>(width) * height) {
+            return;
+        }
+    }
+    std::vector<Ground> grounds = FindGrounds(gray, flat.get());
+    if (grounds.empty()) {
+        return;
+    }
+    const Owners owners = AssignPixels(grounds, width, height);
+    JudgeGrounds(gray, grounds, owners);
+    Paint(gray, grounds, owners);
 }
 
 }  // namespace engine
