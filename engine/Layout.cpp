@@ -267,9 +267,10 @@ class Analyser {
         return covered;
     }
 
-    // The narrowest gutter and the narrowest column beside it.
+    // The narrowest gutter and the narrowest column beside it (a web page's
+    // side panel of short headlines is an eighth of the page's text wide).
     int MinGutter() const { return h_ * 6 / 5; }
-    int MinColumn(int blockWidth) const { return std::max(4 * h_, blockWidth * 3 / 20); }
+    int MinColumn(int blockWidth) const { return std::max(4 * h_, blockWidth / 8); }
 
     // A gutter is taken for one only where this many different lines keep
     // it: lines that repeat in a cycle (a form, a list of like items) keep
