@@ -336,6 +336,24 @@ TEST(EngineReading, AScreenshotsMenuGreyTextAndRuledFooterAreReadInTheirPlaces) 
     EXPECT_LT(CharacterErrorRate(Joined({menu, byline, left, right, footer}), text), 0.05) << text;
 }
 
+// An article beside a side panel of short headlines, an eighth of the
+// page's text wide: read as two columns, the article first, not as rows.
+TEST(EngineReading, AnArticleAndANarrowSidePanelAreReadAsColumns) {
+    TempDir dir;
+    std::vector<std::string> article;
+    for (size_t i = 0; i < 6; ++i) {
+        article.push_back(Slice(i, 1)[0] + " " + Slice(i + 6, 1)[0]);
+    }
+    const std::vector<std::string> panel = {"많이 본 뉴스 모음 보기", "오늘의 날씨 예보 정보",
+                                            "이번 주의 새 소식 모음", "주간 인기 기사 목록들",
+                                            "독자 의견 게시판 글",    "사진으로 보는 새 뉴스"};
+    DrawnPage page = PageOfSize(2000, 700);
+    page.blocks = {{article, 40, 60, 24, 1.9}, {panel, 1590, 60, 24, 1.9}};
+    testimages::WriteDrawnPage(dir / "web.png", page);
+    const std::string text = Read(dir / "web.png");
+    EXPECT_LT(CharacterErrorRate(Joined({article, panel}), text), 0.03) << text;
+}
+
 // A messenger's screenshot at twice a screen's resolution: a coloured room,
 // a date label in white on grey, an avatar, the other's message in a white
 // bubble and one's own in white on a blue one, each with its time in small
