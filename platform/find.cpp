@@ -6,6 +6,10 @@
 
 namespace platform {
 
+HANDLE FindFirstFileA(const std::string& lpFileName, WIN32_FIND_DATA* lpFindFileData) {
+    return FindFirstFileFieldsA(lpFileName, lpFindFileData, FIND_FIELDS_ALL);
+}
+
 BOOL FindFirstMatchA(const std::string& lpFileName, DWORD dwAdmitted, std::string& name) {
     name.clear();
     if (lpFileName.empty()) {

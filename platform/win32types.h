@@ -35,6 +35,14 @@ constexpr char kPathSeparator = '/';
 constexpr const char* kPathSeparatorText = "/";
 #endif
 
+// Whether the system takes two names that differ only in the case of their
+// ASCII letters for one name (Windows does; a POSIX file system does not).
+#ifdef _WIN32
+constexpr bool kNamesIgnoreCase = true;
+#else
+constexpr bool kNamesIgnoreCase = false;
+#endif
+
 constexpr DWORD MAX_PATH = 260;
 
 struct FILETIME {

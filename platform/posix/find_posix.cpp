@@ -100,10 +100,6 @@ HANDLE Register(FindState* state) {
 
 }  // namespace
 
-HANDLE FindFirstFileA(const std::string& lpFileName, WIN32_FIND_DATA* lpFindFileData) {
-    return FindFirstFileFieldsA(lpFileName, lpFindFileData, FIND_FIELDS_ALL);
-}
-
 HANDLE FindFirstFileFieldsA(const std::string& lpFileName, WIN32_FIND_DATA* lpFindFileData,
                             DWORD fields) {
     if (lpFindFileData == nullptr) {

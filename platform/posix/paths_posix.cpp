@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 
 #include "platform/codepage.h"
@@ -118,28 +117,6 @@ std::string LastComponent(const std::string& path) {
 
 std::string ResolvePath(const std::string& path) {
     return ResolveNames(WithoutTrailingDotsAndBlanks(path));
-}
-
-bool IsSameOrBelow(const std::string& inner, const std::string& outer) {
-    std::error_code error;
-    const auto below = std::filesystem::weakly_canonical(inner, error);
-    if (error) {
-        return false;
-    }
-    const auto above = std::filesystem::weakly_canonical(outer, error);
-    if (error) {
-        return false;
-    }
-    auto i = below.begin();
-    for (auto o = above.begin(); o != above.end(); ++o, ++i) {
-        if (o->empty()) {
-            continue;  // the empty last element of a path that ends in a separator
-        }
-        if (i == below.end() || *i != *o) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string ResolveFolderOf(const std::string& given) {

@@ -56,10 +56,6 @@ void Fill(const WIN32_FIND_DATAA& found, DWORD fields, WIN32_FIND_DATA* data) {
 
 }  // namespace
 
-HANDLE FindFirstFileA(const std::string& lpFileName, WIN32_FIND_DATA* lpFindFileData) {
-    return FindFirstFileFieldsA(lpFileName, lpFindFileData, FIND_FIELDS_ALL);
-}
-
 HANDLE FindFirstFileFieldsA(const std::string& lpFileName, WIN32_FIND_DATA* lpFindFileData,
                             DWORD fields) {
     if (lpFindFileData == nullptr) {

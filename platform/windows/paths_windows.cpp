@@ -1,10 +1,6 @@
 #include "platform/paths.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/lasterror.h"
-#include "platform/text.h"
 #include "platform/windows/win32.h"
 
 namespace platform {
@@ -99,28 +95,6 @@ std::string ResolvePath(const std::string& path) {
 
 std::string ResolveFolderOf(const std::string& path) {
     return WithoutTrailingDotsAndBlanks(path);
-}
-
-bool IsSameOrBelow(const std::string& inner, const std::string& outer) {
-    std::error_code error;
-    const auto below = std::filesystem::weakly_canonical(inner, error);
-    if (error) {
-        return false;
-    }
-    const auto above = std::filesystem::weakly_canonical(outer, error);
-    if (error) {
-        return false;
-    }
-    auto i = below.begin();
-    for (auto o = above.begin(); o != above.end(); ++o, ++i) {
-        if (o->empty()) {
-            continue;  // the empty last element of a path that ends in a separator
-        }
-        if (i == below.end() || AsciiUpper(i->string()) != AsciiUpper(o->string())) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Asked of the folder itself: a file made there and deleted again at once.
