@@ -807,13 +807,13 @@ class Analyser {
     // answer), and so does a smaller part close by (a footnote's mark).
     std::vector<Chain> SplitAtSteps(const Chain& chain) const {
         struct Segment {
-            std::vector<std::vector<int>> stacks;
             std::vector<int> members;
+            size_t stacks = 0;
             int right = 0, height = 0, foot = 0;
         };
         std::vector<Segment> segments;
         const int wide = LineHeightOf(chain.members) * kStepGap / 100;
-        for (std::vector<int>& stack : Stacks(chain.members)) {
+        for (const std::vector<int>& stack : Stacks(chain.members)) {
             const Box b = Extent(stack);
             if (segments.empty() || b.left - segments.back().right > wide) {
                 segments.emplace_back();
@@ -821,7 +821,7 @@ class Analyser {
             Segment& segment = segments.back();
             segment.right = std::max(segment.right, b.right);
             segment.members.insert(segment.members.end(), stack.begin(), stack.end());
-            segment.stacks.push_back(std::move(stack));
+            ++segment.stacks;
         }
         if (segments.size() < 2) {
             return {chain};
@@ -845,7 +845,7 @@ class Analyser {
                 const Segment& small = a.height >= b.height ? b : a;
                 if (small.height * 100 < big.height * kStepSize &&
                     (small.foot - big.foot) * 4 > big.height &&
-                    std::min(a.stacks.size(), b.stacks.size()) >= kStepStacks) {
+                    std::min(a.stacks, b.stacks) >= kStepStacks) {
                     parts.emplace_back();
                 }
             }
