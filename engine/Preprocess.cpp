@@ -255,9 +255,12 @@ constexpr int kDashedInk = 80;
 constexpr int kDashedAround = 3;
 
 // What of `found` is a line `w` x `h` long and thinner than `thick` across
-// it: wider is a shaded area or a shadow, or a line of text.
+// it: wider is a shaded area or a shadow, or a line of text. The long
+// opening is leptonica's composite one (a brick and a comb), a seventh of
+// the time of a plain brick of a rule's length; its length is the product
+// of two factors near `w` x `h`, off by three pixels at most.
 PixPtr ThinLines(Pix* found, int w, int h, int thick) {
-    PixPtr line(pixOpenBrick(nullptr, found, w, h));
+    PixPtr line(pixOpenCompBrick(nullptr, found, w, h));
     PixPtr broad(line ? pixOpenBrick(nullptr, line.get(), h == 1 ? 1 : thick, h == 1 ? thick : 1)
                       : nullptr);
     if (!broad) {
