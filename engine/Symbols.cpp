@@ -209,14 +209,40 @@ namespace {
 // The most characters taken for Hanja between two parentheses.
 constexpr size_t kMostHanja = 12;
 
-// A CJK ideograph: the unified ones, their first extension and the
-// compatibility forms Korean text keeps for some readings.
+}  // namespace
+
+// The unified ideographs, their first extension and the compatibility forms
+// Korean text keeps for some readings.
 bool IsHanja(char32_t c) {
     return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
            (c >= 0xF900 && c <= 0xFAFF);
 }
 
-}  // namespace
+bool IsHanja(const std::string& character) {
+    return IsHanja(FirstCodePoint(character));
+}
+
+std::string InKoreanForms(const std::string& text) {
+    // Taiwan's standard form and the one of Korea's character set (KS X
+    // 1001), where the two are different code points.
+    static constexpr std::pair<char32_t, char32_t> kForms[] = {
+        {U'教', U'敎'}, {U'強', U'强'}, {U'污', U'汚'}, {U'研', U'硏'}, {U'產', U'産'},
+        {U'眾', U'衆'}, {U'值', U'値'}, {U'真', U'眞'}, {U'青', U'靑'}, {U'清', U'淸'},
+        {U'為', U'爲'}, {U'偽', U'僞'}, {U'敘', U'敍'}, {U'鄉', U'鄕'}, {U'既', U'旣'},
+        {U'概', U'槪'}, {U'即', U'卽'}, {U'冊', U'册'}, {U'卻', U'却'}, {U'舉', U'擧'},
+        {U'查', U'査'}};
+    std::string korean;
+    for (const platform::Utf8Character& character : platform::Utf8Characters(text)) {
+        char32_t code = character.code;
+        for (const auto& [taiwan, form] : kForms) {
+            if (code == taiwan) {
+                code = form;
+            }
+        }
+        platform::AppendUtf8(korean, code);
+    }
+    return korean;
+}
 
 std::vector<Run> HanjaCandidates(const std::vector<Symbol>& symbols) {
     std::vector<Run> found;
@@ -274,6 +300,7 @@ std::vector<Symbol> HanjaSymbols(const std::string& reading, const std::vector<S
     for (int k = 0; k < count; ++k) {
         Symbol symbol;
         platform::AppendUtf8(symbol.text, hanja[static_cast<size_t>(k)]);
+        symbol.text = InKoreanForms(symbol.text);
         symbol.left = left + (right - left) * k / count;
         symbol.right = left + (right - left) * (k + 1) / count;
         symbol.top = top;
@@ -437,7 +464,11 @@ std::vector<LatinPart> LatinParts(const std::vector<Symbol>& symbols) {
         const bool digits = std::all_of(text.begin(), text.end(), [](char c) {
             return IsAsciiDigit(static_cast<unsigned char>(c));
         });
-        if (!text.empty() && hangulEnding) {
+        // A Hanja stem before its particle ("對策이") is no Latin word.
+        const bool hanja = std::any_of(symbols.begin() + static_cast<long>(first),
+                                       symbols.begin() + static_cast<long>(ending),
+                                       [](const Symbol& symbol) { return IsHanja(symbol.text); });
+        if (!text.empty() && hangulEnding && !hanja) {
             parts.push_back({first, ending - 1, ending == end, digits});
         }
         first = end;

@@ -35,6 +35,15 @@ size_t WordEnd(const std::vector<Symbol>& symbols, size_t first);
 bool IsHangulSyllable(char32_t c);
 bool IsHangulSyllable(const std::string& character);
 
+// True for a CJK ideograph, a Hanja: the code point `c`, or the first
+// character of `character`.
+bool IsHanja(char32_t c);
+bool IsHanja(const std::string& character);
+
+// `text` with each Hanja in the form Korean text writes it where the Han
+// model, trained on Taiwan's text, gives Taiwan's (教 for 敎, 強 for 强).
+std::string InKoreanForms(const std::string& text);
+
 // The median height of the boxes of the Hangul syllables among `symbols`;
 // 0 when there is none.
 int SyllableHeight(const std::vector<Symbol>& symbols);
