@@ -92,4 +92,33 @@ constexpr int kSureHanjaConfidence = 80;
 // to 99).
 constexpr float kCertainKorean = 99.5f;
 
+// The Han model on lines in mixed script (HanjaWords).
+
+// The Hangul model reads the Hanja of mixed-script lines as syllables and
+// marks with 9 to 98, most under 95, and Korean lines, even off a fax, with
+// 96 to 100 but for a few syllables. The Han model reads a line too when the
+// share of its characters (HanjaWords counts which) read with less than
+// `below` is `share` or more: on mixed-script lines a third of them under 90
+// typically, and a third to two thirds under 95; on Korean lines of every
+// kind of the bench's pages at most a sixth under 90 and a quarter under 95
+// (10 lines of 1184 reach either share).
+struct LineShare {
+    float below, share;
+};
+constexpr LineShare kHanjaLineShares[] = {{90, 0.15f}, {95, 0.25f}};
+// The Han model's confidence in each Hanja it gives in a word, and in them
+// on the mean: it read the Hanja of mixed-script lines mostly with 97 to 100,
+// some with 75 to 95 beside others it was sure of ("豫算案" with 78, 99, 99),
+// and Korean syllables as Hanja with 48 to 99 (하 as 計 with 99: the Hangul
+// model's doubt decides).
+constexpr float kLeastHanjaInWord = 75;
+constexpr float kSureHanjaInWord = 90;
+// A word's Hanja are taken where the Hangul model read some of what they
+// replace with less than kHanjaDoubt, or the Han model read each with
+// kCertainHanja at least. Read by the Han model throughout, Korean pages of
+// the bench (42, 1184 lines) took 12 words' Hanja so, mixed-script pages
+// (4) 529.
+constexpr float kHanjaDoubt = 95;
+constexpr float kCertainHanja = 99;
+
 }  // namespace engine

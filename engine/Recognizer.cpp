@@ -13,6 +13,7 @@
 #include "engine/Confidences.h"
 #include "engine/FaintStop.h"
 #include "engine/Geometry.h"
+#include "engine/HanjaWords.h"
 #include "engine/Mend.h"
 #include "engine/Preprocess.h"
 #include "engine/Rank.h"
@@ -309,6 +310,10 @@ TextLine Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     std::vector<Symbol> symbols = ReadSymbols(*korean_);
     korean_->Clear();
     Traced("hangul", symbols);
+    if (IsOn(Rule::kHanjaWords) && MayHoldHanjaWords(symbols)) {
+        ReadHanjaWords(crop.get(), 300, symbols);
+        Traced(RuleName(Rule::kHanjaWords), symbols);
+    }
     if (const std::vector<size_t> doubted = DoubtedSyllables(symbols);
         secondKorean_ && IsOn(Rule::kKor) && !doubted.empty()) {
         TakeSurerSyllables(symbols, ReadColumns(*secondKorean_, crop.get(), 300,
@@ -395,14 +400,7 @@ void Recognizer::ReadHanja(Pix* image, int resolution, std::vector<Symbol>& symb
     found.erase(std::remove_if(found.begin(), found.end(),
                                [&](const Run& inside) { return korean(inside) >= kCertainKorean; }),
                 found.end());
-    if (found.empty() || !data_ || data_->han.empty()) {
-        return;
-    }
-    if (!han_ && !hanTried_) {
-        hanTried_ = true;
-        han_ = LoadModel(*data_, data_->han, tesseract::PSM_SINGLE_LINE);
-    }
-    if (!han_) {
+    if (found.empty() || !LoadHan()) {
         return;
     }
     han_->SetImage(image);
@@ -437,6 +435,26 @@ void Recognizer::ReadHanja(Pix* image, int resolution, std::vector<Symbol>& symb
         symbols.erase(symbols.begin() + static_cast<long>(it->first),
                       symbols.begin() + static_cast<long>(it->last) + 1);
         symbols.insert(symbols.begin() + static_cast<long>(it->first), hanja.begin(), hanja.end());
+    }
+    han_->Clear();
+}
+
+bool Recognizer::LoadHan() {
+    if (!han_ && !hanTried_ && data_ && !data_->han.empty()) {
+        hanTried_ = true;
+        han_ = LoadModel(*data_, data_->han, tesseract::PSM_SINGLE_LINE);
+    }
+    return han_ != nullptr;
+}
+
+void Recognizer::ReadHanjaWords(Pix* image, int resolution, std::vector<Symbol>& symbols) {
+    if (!LoadHan()) {
+        return;
+    }
+    han_->SetImage(image);
+    han_->SetSourceResolution(resolution);
+    if (han_->Recognize(nullptr) == 0) {
+        symbols = WithHanjaWords(symbols, ReadSymbols(*han_));
     }
     han_->Clear();
 }

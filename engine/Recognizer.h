@@ -109,6 +109,11 @@ class Recognizer {
     // the Han model (loaded when the first is met) and taken where it reads
     // nothing but Hanja.
     void ReadHanja(Pix* image, int resolution, std::vector<Symbol>& symbols);
+    // A line in mixed script read again whole with the Han model, whose
+    // Hanja the words the Hangul model doubted take (HanjaWords).
+    void ReadHanjaWords(Pix* image, int resolution, std::vector<Symbol>& symbols);
+    // Loads the Han model when it is first wanted; false when there is none.
+    bool LoadHan();
     void ReadRunsAsLatin(Pix* image, Pix* ink, int resolution, std::vector<Symbol>& symbols);
     void ReadLineAsLatin(Pix* image, int resolution, std::vector<Symbol>& symbols);
     void ReadSwallowedWords(Pix* image, Pix* ink, int resolution, std::vector<Symbol>& symbols);

@@ -1,20 +1,33 @@
 #include "engine/Switches.h"
 
-#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 namespace engine {
 
 namespace {
 
-constexpr std::array<const char*, static_cast<size_t>(Rule::kCount)> kNames = {
-    "kor",        "hanja",          "english-runs", "english-line", "swallowed-words",
-    "unread-ink", "faint-stop",     "mend-dashes",  "mend-ending",  "mend-stop",
-    "mend-comma", "mend-capital-i", "paper",        "edge-masses",  "grounds",
-    "orientation"};
+constexpr const char* kNames[] = {"kor",
+                                  "hanja",
+                                  "hanja-words",
+                                  "english-runs",
+                                  "english-line",
+                                  "swallowed-words",
+                                  "unread-ink",
+                                  "faint-stop",
+                                  "mend-dashes",
+                                  "mend-ending",
+                                  "mend-stop",
+                                  "mend-comma",
+                                  "mend-capital-i",
+                                  "paper",
+                                  "edge-masses",
+                                  "grounds",
+                                  "orientation"};
+static_assert(std::size(kNames) == static_cast<size_t>(Rule::kCount), "a name for every rule");
 
 // One bit per rule that is off. The workers of a page read it while the
 // caller's thread may set it for the next recognition only.
@@ -35,7 +48,7 @@ std::string SwitchOff(const std::string& names) {
             continue;
         }
         bool known = false;
-        for (size_t i = 0; i < kNames.size(); ++i) {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
             if (name == kNames[i]) {
                 off |= 1u << i;
                 known = true;

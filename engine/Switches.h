@@ -13,6 +13,7 @@ namespace engine {
 enum class Rule {
     kKor,             // the second Korean model on the syllables in doubt
     kHanja,           // the Han model on what stands in parentheses
+    kHanjaWords,      // the Han model on lines in mixed script
     kEnglishRuns,     // the English model on each Latin run alone
     kEnglishLine,     // the English model on the Latin parts among their words
     kSwallowedWords,  // the English model on ink left of a lone particle

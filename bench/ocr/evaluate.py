@@ -47,8 +47,8 @@ SETTINGS = [DEFAULTS, "-l Hangul", TIMED, "-l Hangul+eng --psm 6", "-l kor --psm
 # The readers and rules the engine can be run without (engine/Switches.cpp);
 # the engine says on standard error when it does not know a name, and the
 # run stops then.
-RULES = ["kor", "hanja", "english-runs", "english-line", "swallowed-words", "unread-ink",
-         "faint-stop", "mend-dashes", "mend-ending", "mend-stop", "mend-comma",
+RULES = ["kor", "hanja", "hanja-words", "english-runs", "english-line", "swallowed-words",
+         "unread-ink", "faint-stop", "mend-dashes", "mend-ending", "mend-stop", "mend-comma",
          "mend-capital-i", "paper", "edge-masses", "grounds", "orientation"]
 
 

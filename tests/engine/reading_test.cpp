@@ -431,6 +431,20 @@ TEST(EngineReading, HanjaInParenthesesAreReadAndKoreanInThemStays) {
     EXPECT_NE(std::string::npos, text.find("(성공, 실패)")) << text;
 }
 
+// Korean in mixed script: Hanja outside parentheses, whole words and stems
+// before their particles and endings, read with the Han model.
+TEST(EngineReading, HanjaWordsOfMixedScriptAreReadWithTheirParticles) {
+    TempDir dir;
+    const std::vector<std::string> lines = {"政府는 來年 豫算案을 國會에 提出하였다.",
+                                            "物價 上昇으로 庶民의 生活이 어려워졌다.",
+                                            "法院은 被告人에게 無罪를 宣告하였다."};
+    DrawnPage page = PageOfSize(1600, 500);
+    page.blocks = {{lines, 60, 60, 40, 2.0, "Noto Serif CJK KR"}};
+    testimages::WriteDrawnPage(dir / "mixed.png", page);
+    const std::string text = Read(dir / "mixed.png");
+    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.1) << text;
+}
+
 // A large title over an accent bar, body text, and small footnotes under a
 // rule: every size read, neither bar nor rule read as text.
 TEST(EngineReading, ATitleBodyAndFootnotesAreReadWithoutTheRules) {

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/HanjaWords.h"
 #include "engine/SurerSyllables.h"
 #include "engine/Symbols.h"
 
@@ -506,5 +507,73 @@ TEST(EngineSymbols, EachSyllableIsTakenFromTheModelSurerOfIt) {
         ASSERT_FALSE(engine::DoubtedSyllables(symbols).empty());
         engine::TakeSurerSyllables(symbols, other);
         EXPECT_EQ(c.expected, engine::Text(symbols)) << c.what;
+    }
+}
+
+namespace {
+
+// A character of a hand-made reading: its text, its confidence and the
+// cells it covers, [from, to) in characters 36 pixels wide and high.
+struct Read {
+    const char* text;
+    float confidence;
+    int from, to;
+};
+
+std::vector<Symbol> Reading(const std::vector<std::vector<Read>>& words) {
+    std::vector<Symbol> symbols;
+    for (const auto& word : words) {
+        for (const Read& read : word) {
+            Symbol symbol;
+            symbol.text = read.text;
+            symbol.confidence = read.confidence;
+            symbol.left = read.from * 36;
+            symbol.right = read.to * 36;
+            symbol.bottom = 36;
+            symbol.startsWord = &read == &word.front();
+            symbols.push_back(symbol);
+        }
+    }
+    return symbols;
+}
+
+}  // namespace
+
+TEST(EngineSymbols, AWordTakesTheHanjaOfWhatTheHangulModelDoubted) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<Read>> hangul, han;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the stem's Hanja, the particle read with no confidence kept",
+         {{{"삐", 85, 0, 2}, {"는", 0, 2, 3}}},
+         {{{"團", 100, 0, 1}, {"體", 100, 1, 2}, {"二", 89, 2, 3}}},
+         "團體는"},
+        {"a particle the Han model reads as a Hanja it is sure of",
+         {{{"주", 93, 0, 1}, {"쪽", 65, 1, 2}, {"하", 34, 2, 3}, {"다", 100, 3, 4}}},
+         {{{"平", 100, 0, 1}, {"等", 99, 1, 2}, {"計", 99, 2, 3}, {"趾", 95, 3, 4}}},
+         "平等하다"},
+        {"words the Hangul model parted, one word for the Han model",
+         {{{"8", 90, 0, 1}}, {{"버", 92, 1, 2}, {"를", 99, 2, 3}}},
+         {{{"自", 100, 0, 1}, {"由", 100, 1, 2}, {"時", 87, 2, 3}}},
+         "自由를"},
+        {"Taiwan's forms written as Korea's",
+         {{{"강", 50, 0, 1}, {"조", 60, 1, 2}}},
+         {{{"強", 100, 0, 1}, {"調", 99, 1, 2}}},
+         "强調"},
+        {"a Korean word the Hangul model is sure of",
+         {{{"바", 99, 0, 1}, {"뀌", 99, 1, 2}, {"었", 98, 2, 3}, {"다", 100, 3, 4}}},
+         {{{"八", 99, 0, 1}, {"升", 99, 1, 2}, {"汉", 99, 2, 3}, {"乜", 99, 3, 4}}},
+         "바뀌었다"},
+        {"a dash, read as one", {{{"-", 60, 0, 1}}}, {{{"一", 99, 0, 1}}}, "-"},
+        {"one Hanja the Han model knows in a misread two-character word",
+         {{{"큼", 35, 0, 2}}},
+         {{{"時", 97, 0, 1}, {"x", 50, 1, 2}}},
+         "큼"},
+    };
+    for (const Case& c : cases) {
+        const auto merged = engine::WithHanjaWords(Reading(c.hangul), Reading(c.han));
+        EXPECT_EQ(std::string(c.expected) + "\n", engine::Text(merged)) << c.what;
     }
 }

@@ -1,0 +1,260 @@
+#include "engine/HanjaWords.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <string_view>
+
+#include "engine/Confidences.h"
+#include "engine/Rank.h"
+
+namespace engine {
+
+namespace {
+
+// Fewer characters than this on a line say too little about it: a row of a
+// form or a receipt ("구분 ☐종일 ☐오전 ☐방문"), whose check boxes read as
+// syllables the Hangul model doubts and as Hanja (口, 圖) the Han model is
+// sure of. Mixed-script lines are lines of prose.
+constexpr size_t kFewestCharacters = 12;
+
+int Center(const Symbol& symbol) {
+    return (symbol.left + symbol.right) / 2;
+}
+
+// Whether `next` begins a word after the Hanja `previous`: as the Han model
+// read it, which begins a word in between (its boxes' left edges are where
+// its characters begin). The Hangul model parts words round Hanja it does
+// not know ("被告人 에게").
+bool StartsWordAfterHanja(const std::vector<Symbol>& han, const Symbol& previous,
+                          const Symbol& next) {
+    return std::any_of(han.begin(), han.end(), [&](const Symbol& symbol) {
+        return symbol.startsWord && symbol.left > previous.left && symbol.left <= next.right;
+    });
+}
+
+bool IsSureSyllable(const Symbol& symbol) {
+    return IsHangulSyllable(symbol.text) && symbol.confidence >= kDoubtedSyllable;
+}
+
+// The syllables that follow a Hanja stem ("團體는", "平等하다", "熱心히"):
+// the one-syllable particles and the forms of 하다, 되다 and 이다 that
+// begin after the stem. The Hangul model reads them, though often with
+// little confidence beside a Hanja it does not know, and the Han model reads
+// them as Hanja of its own (하 as 計, 의 as 引).
+bool IsParticle(const Symbol& symbol) {
+    static constexpr std::string_view kParticles[] = {
+        "은", "는", "이", "가", "을", "를", "의", "에", "와", "과", "도",
+        "로", "만", "히", "적", "들", "하", "한", "할", "함", "합", "해",
+        "했", "되", "된", "될", "됨", "돼", "됐", "인", "일", "임"};
+    return std::find(std::begin(kParticles), std::end(kParticles), symbol.text) !=
+           std::end(kParticles);
+}
+
+// The same, and the first syllables of longer particles and endings ("으로",
+// "보다", "부터", "까지", "에서", "하기로"): where an ending the Hangul model
+// was sure of may begin.
+bool BeginsEnding(const Symbol& symbol) {
+    static constexpr std::string_view kBeginnings[] = {"으", "보", "부", "까", "처", "께",
+                                                       "마", "서", "기", "게", "고", "며",
+                                                       "지", "다", "라", "란"};
+    return IsParticle(symbol) || std::find(std::begin(kBeginnings), std::end(kBeginnings),
+                                           symbol.text) != std::end(kBeginnings);
+}
+
+// A mark that may end a word after its syllables: a full stop, a comma, a
+// closing quote or parenthesis.
+bool IsClosingMark(const Symbol& symbol) {
+    return symbol.text.size() == 1 &&
+           std::string_view(".,;:!?)]'\"").find(symbol.text[0]) != std::string_view::npos;
+}
+
+// How far apart, in the line's pixels, characters stand: the median step from
+// a syllable the Hangul model is sure of to the next in the same word (a
+// syllable's box is loose, but where both are sure their left edges are
+// not); the syllables' height where there are too few such steps.
+int Pitch(const std::vector<Symbol>& symbols) {
+    std::vector<int> steps;
+    for (size_t i = 1; i < symbols.size(); ++i) {
+        if (!symbols[i].startsWord && IsSureSyllable(symbols[i]) &&
+            IsSureSyllable(symbols[i - 1]) && symbols[i].left > symbols[i - 1].left) {
+            steps.push_back(symbols[i].left - symbols[i - 1].left);
+        }
+    }
+    return steps.size() >= 3 ? Rank(std::move(steps), 0.5) : SyllableHeight(symbols);
+}
+
+}  // namespace
+
+bool MayHoldHanjaWords(const std::vector<Symbol>& hangul) {
+    // The syllables, and the other characters of words with a syllable
+    // ("Ｌ…뮤으로" for "上昇으로"), but for the marks that close a word.
+    size_t syllables = 0;
+    std::array<size_t, std::size(kHanjaLineShares)> below{};
+    for (size_t first = 0; first < hangul.size();) {
+        const size_t end = WordEnd(hangul, first);
+        const bool hasSyllable = std::any_of(
+            hangul.begin() + static_cast<long>(first), hangul.begin() + static_cast<long>(end),
+            [](const Symbol& symbol) { return IsHangulSyllable(symbol.text); });
+        for (size_t i = first; hasSyllable && i < end; ++i) {
+            if (IsClosingMark(hangul[i])) {
+                continue;
+            }
+            ++syllables;
+            for (size_t k = 0; k < below.size(); ++k) {
+                below[k] += hangul[i].confidence < kHanjaLineShares[k].below ? 1 : 0;
+            }
+        }
+        first = end;
+    }
+    if (syllables < kFewestCharacters) {
+        return false;
+    }
+    for (size_t i = 0; i < below.size(); ++i) {
+        if (static_cast<float>(below[i]) >=
+            kHanjaLineShares[i].share * static_cast<float>(syllables)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
+                                   const std::vector<Symbol>& han) {
+    const int pitch = Pitch(hangul);
+    if (pitch <= 0) {
+        return hangul;
+    }
+    // Hanja in parentheses after their word ("결과(結果)를") are the
+    // parentheses' reading's to take (Recognizer::ReadHanja): the words that
+    // reach into a pair of parentheses are left alone.
+    std::vector<char> parentheses(hangul.size(), 0);
+    for (const Run& inside : HanjaCandidates(hangul)) {
+        std::fill(parentheses.begin() + static_cast<long>(inside.first - 1),
+                  parentheses.begin() + static_cast<long>(inside.last + 2), 1);
+    }
+    std::vector<Symbol> merged;
+    for (size_t first = 0; first < hangul.size();) {
+        const size_t end = WordEnd(hangul, first);
+        // The word's Hangul end: the syllables the Hangul model was sure of
+        // from a particle or an ending on (a Hanja it does not know may read
+        // as a syllable it is sure of, "年" as "쑤"), the marks after them, and
+        // the particles before them whatever its confidence.
+        size_t sure = end;
+        while (sure > first && IsClosingMark(hangul[sure - 1])) {
+            --sure;
+        }
+        size_t from = sure;
+        while (from > first && IsSureSyllable(hangul[from - 1])) {
+            --from;
+        }
+        while (from < sure && !BeginsEnding(hangul[from])) {
+            ++from;
+        }
+        sure = from < sure ? from : end;
+        while (sure > first + 1 && IsParticle(hangul[sure - 1])) {
+            --sure;
+        }
+        auto keep = [&] {
+            const size_t at = merged.size();
+            merged.insert(merged.end(), hangul.begin() + static_cast<long>(first),
+                          hangul.begin() + static_cast<long>(end));
+            if (at > 0 && IsHanja(merged[at - 1].text)) {
+                merged[at].startsWord = StartsWordAfterHanja(han, merged[at - 1], merged[at]);
+            }
+        };
+        const bool parenthesized =
+            std::any_of(parentheses.begin() + static_cast<long>(first),
+                        parentheses.begin() + static_cast<long>(end), [](char in) { return in; });
+        if (sure == first || parenthesized) {
+            keep();
+            first = end;
+            continue;
+        }
+        // The doubted part [first, sure): where it lies, and how many
+        // characters wide it is.
+        int left = hangul[first].left, right = hangul[first].right;
+        for (size_t i = first; i < sure; ++i) {
+            left = std::min(left, hangul[i].left);
+            right = std::max(right, hangul[i].right);
+        }
+        if (sure < end) {
+            right = std::min(right, hangul[sure].left);
+        }
+        // The Han model's Hanja there: from its first character that begins
+        // in the doubted part on, while they are Hanja, as many as the part is
+        // wide or as it read beginning there, when it is sure of them. The characters
+        // come in order, but the boxes of either model may begin a character
+        // early or late, and the Hangul model's may cover part of one.
+        auto inPart = [&](const Symbol& symbol) {
+            return symbol.left >= left - pitch / 2 && symbol.left < right;
+        };
+        const int wide =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(right - left) / pitch)));
+        const int count =
+            std::max(wide, static_cast<int>(std::count_if(han.begin(), han.end(), inPart)));
+        std::vector<Symbol> hanja;
+        float sum = 0;
+        for (auto at = std::find_if(han.begin(), han.end(), inPart);
+             at != han.end() && static_cast<int>(hanja.size()) < count && IsHanja(at->text) &&
+             at->confidence >= kLeastHanjaInWord;
+             ++at) {
+            hanja.push_back(*at);
+            sum += at->confidence;
+        }
+        if (!hanja.empty() && sum < kSureHanjaInWord * static_cast<float>(hanja.size())) {
+            hanja.clear();
+        }
+        // The Hanja take the first characters of the doubted part; what the
+        // Hangul model read beyond them stays.
+        const int boundary =
+            left + (right - left) * std::min(static_cast<int>(hanja.size()), wide) / wide;
+        float hangulLeast = 100, hanLeast = 100;
+        bool doubted = false;
+        size_t replaced = first;
+        while (replaced < sure && Center(hangul[replaced]) < boundary) {
+            hangulLeast = std::min(hangulLeast, hangul[replaced].confidence);
+            doubted = doubted || !IsSureSyllable(hangul[replaced]);
+            ++replaced;
+        }
+        bool dashes = true;
+        for (const Symbol& symbol : hanja) {
+            hanLeast = std::min(hanLeast, symbol.confidence);
+            dashes = dashes && symbol.text == "一";
+        }
+        // Taken where the Hangul model doubted what it read (a syllable it
+        // was not sure of, or a mark) and either read some of it with
+        // little confidence or the Han model is certain; never a row of 一
+        // (a dash, read by the Han model as "one"), nor a lone Hanja for a
+        // part two characters wide or more (a Korean word the Hangul model
+        // misread, where the Han model found one character it knows).
+        const bool taken = !hanja.empty() && doubted && !dashes &&
+                           (hangulLeast < kHanjaDoubt || hanLeast >= kCertainHanja) &&
+                           !(hanja.size() == 1 && wide > 1);
+        if (!taken) {
+            keep();
+            first = end;
+            continue;
+        }
+        for (Symbol& symbol : hanja) {
+            symbol.text = InKoreanForms(symbol.text);
+            symbol.startsWord = false;
+            symbol.startsLine = false;
+            symbol.startsParagraph = false;
+            symbol.wordConfidence = hangul[first].wordConfidence;
+        }
+        hanja.front().startsWord = !merged.empty() && IsHanja(merged.back().text)
+                                       ? StartsWordAfterHanja(han, merged.back(), hanja.front())
+                                       : hangul[first].startsWord;
+        hanja.front().startsLine = hangul[first].startsLine;
+        hanja.front().startsParagraph = hangul[first].startsParagraph;
+        merged.insert(merged.end(), hanja.begin(), hanja.end());
+        merged.insert(merged.end(), hangul.begin() + static_cast<long>(replaced),
+                      hangul.begin() + static_cast<long>(end));
+        first = end;
+    }
+    return merged;
+}
+
+}  // namespace engine
