@@ -417,32 +417,23 @@ TEST(EngineReading, TwoSheetsSideBySideOnADeskAreBothRead) {
 }
 
 // Hanja after a Korean word, which the Korean models have no characters for,
-// are read with the Han model; Korean in parentheses stays Korean.
-TEST(EngineReading, HanjaInParenthesesAreReadAndKoreanInThemStays) {
+// are read with the Han model, Korean in parentheses staying Korean; and so
+// are Hanja in mixed script, whole words and stems before their particles
+// and endings.
+TEST(EngineReading, HanjaInParenthesesAndInMixedScriptAreRead) {
     TempDir dir;
     const std::vector<std::string> lines = {"대한민국(大韓民國)의 언어(言語)는 한국어이다",
                                             "경제(經濟) 정책(政策)과 사회(社會)의 발전(發展)",
-                                            "결과(성공, 실패)를 (으)로 나누어 적습니다"};
-    DrawnPage page = PageOfSize(1600, 500);
+                                            "결과(성공, 실패)를 (으)로 나누어 적습니다",
+                                            "政府는 來年 豫算案을 國會에 提出하였다.",
+                                            "物價 上昇으로 庶民의 生活이 어려워졌다.",
+                                            "法院은 被告人에게 無罪를 宣告하였다."};
+    DrawnPage page = PageOfSize(1600, 800);
     page.blocks = {{lines, 60, 60, 40, 2.0, "Noto Serif CJK KR"}};
     testimages::WriteDrawnPage(dir / "hanja.png", page);
     const std::string text = Read(dir / "hanja.png");
-    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.05) << text;
+    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.07) << text;
     EXPECT_NE(std::string::npos, text.find("(성공, 실패)")) << text;
-}
-
-// Korean in mixed script: Hanja outside parentheses, whole words and stems
-// before their particles and endings, read with the Han model.
-TEST(EngineReading, HanjaWordsOfMixedScriptAreReadWithTheirParticles) {
-    TempDir dir;
-    const std::vector<std::string> lines = {"政府는 來年 豫算案을 國會에 提出하였다.",
-                                            "物價 上昇으로 庶民의 生活이 어려워졌다.",
-                                            "法院은 被告人에게 無罪를 宣告하였다."};
-    DrawnPage page = PageOfSize(1600, 500);
-    page.blocks = {{lines, 60, 60, 40, 2.0, "Noto Serif CJK KR"}};
-    testimages::WriteDrawnPage(dir / "mixed.png", page);
-    const std::string text = Read(dir / "mixed.png");
-    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.1) << text;
 }
 
 // A large title over an accent bar, body text, and small footnotes under a
