@@ -113,6 +113,11 @@ constexpr LineShare kHanjaLineShares[] = {{90, 0.15f}, {95, 0.25f}};
 // model's doubt decides).
 constexpr float kLeastHanjaInWord = 75;
 constexpr float kSureHanjaInWord = 90;
+// A line takes Hanja only where the Han model read the Hanja of one of its
+// words with this much on the mean: on mixed-script lines most words' Hanja
+// have 99 or more; on a bad fax's Korean line the Han model read two words
+// as Hanja with 94 and 91.
+constexpr float kCertainHanjaWord = 98;
 // A word's Hanja are taken where the Hangul model read some of what they
 // replace with less than kHanjaDoubt, or the Han model read each with
 // kCertainHanja at least. Read by the Han model throughout, Korean pages of

@@ -135,6 +135,10 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
                   parentheses.begin() + static_cast<long>(inside.last + 2), 1);
     }
     std::vector<Symbol> merged;
+    // A line in mixed script has words whose Hanja the Han model is
+    // certain of; a Korean line the Hangul model doubted throughout (off a
+    // bad fax) may read as a few Hanja it is fairly sure of, and stays.
+    bool certain = false;
     for (size_t first = 0; first < hangul.size();) {
         const size_t end = WordEnd(hangul, first);
         // The word's Hangul end: the syllables the Hangul model was sure of
@@ -237,6 +241,7 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
             first = end;
             continue;
         }
+        certain = certain || sum >= kCertainHanjaWord * static_cast<float>(hanja.size());
         for (Symbol& symbol : hanja) {
             symbol.text = InKoreanForms(symbol.text);
             symbol.startsWord = false;
@@ -254,7 +259,7 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
                       hangul.begin() + static_cast<long>(end));
         first = end;
     }
-    return merged;
+    return certain ? merged : hangul;
 }
 
 }  // namespace engine
