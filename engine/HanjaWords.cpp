@@ -90,7 +90,7 @@ int Pitch(const std::vector<Symbol>& symbols) {
 bool MayHoldHanjaWords(const std::vector<Symbol>& hangul) {
     // The syllables, and the other characters of words with a syllable
     // ("Ｌ…뮤으로" for "上昇으로"), but for the marks that close a word.
-    size_t syllables = 0;
+    size_t characters = 0;
     std::array<size_t, std::size(kHanjaLineShares)> below{};
     for (size_t first = 0; first < hangul.size();) {
         const size_t end = WordEnd(hangul, first);
@@ -101,19 +101,19 @@ bool MayHoldHanjaWords(const std::vector<Symbol>& hangul) {
             if (IsClosingMark(hangul[i])) {
                 continue;
             }
-            ++syllables;
+            ++characters;
             for (size_t k = 0; k < below.size(); ++k) {
                 below[k] += hangul[i].confidence < kHanjaLineShares[k].below ? 1 : 0;
             }
         }
         first = end;
     }
-    if (syllables < kFewestCharacters) {
+    if (characters < kFewestCharacters) {
         return false;
     }
     for (size_t i = 0; i < below.size(); ++i) {
         if (static_cast<float>(below[i]) >=
-            kHanjaLineShares[i].share * static_cast<float>(syllables)) {
+            kHanjaLineShares[i].share * static_cast<float>(characters)) {
             return true;
         }
     }
