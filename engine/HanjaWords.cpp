@@ -19,10 +19,6 @@ namespace {
 // sure of. Mixed-script lines are lines of prose.
 constexpr size_t kFewestCharacters = 12;
 
-int Center(const Symbol& symbol) {
-    return (symbol.left + symbol.right) / 2;
-}
-
 // Whether `next` begins a word after the Hanja `previous`: as the Han model
 // read it, which begins a word in between (its boxes' left edges are where
 // its characters begin). The Hangul model parts words round Hanja it does
@@ -199,13 +195,16 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
         const int count =
             std::max(wide, static_cast<int>(std::count_if(han.begin(), han.end(), inPart)));
         std::vector<Symbol> hanja;
-        float sum = 0;
+        float sum = 0, hanLeast = 100;
+        bool dashes = true;
         for (auto at = std::find_if(han.begin(), han.end(), inPart);
              at != han.end() && static_cast<int>(hanja.size()) < count && IsHanja(at->text) &&
              at->confidence >= kLeastHanjaInWord;
              ++at) {
             hanja.push_back(*at);
             sum += at->confidence;
+            hanLeast = std::min(hanLeast, at->confidence);
+            dashes = dashes && at->text == "一";
         }
         if (!hanja.empty() && sum < kSureHanjaInWord * static_cast<float>(hanja.size())) {
             hanja.clear();
@@ -214,18 +213,13 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
         // Hangul model read beyond them stays.
         const int boundary =
             left + (right - left) * std::min(static_cast<int>(hanja.size()), wide) / wide;
-        float hangulLeast = 100, hanLeast = 100;
+        float hangulLeast = 100;
         bool doubted = false;
         size_t replaced = first;
-        while (replaced < sure && Center(hangul[replaced]) < boundary) {
+        while (replaced < sure && CentreOf(hangul[replaced]) < boundary) {
             hangulLeast = std::min(hangulLeast, hangul[replaced].confidence);
             doubted = doubted || !IsSureSyllable(hangul[replaced]);
             ++replaced;
-        }
-        bool dashes = true;
-        for (const Symbol& symbol : hanja) {
-            hanLeast = std::min(hanLeast, symbol.confidence);
-            dashes = dashes && symbol.text == "一";
         }
         // Taken where the Hangul model doubted what it read (a syllable it
         // was not sure of, or a mark) and either read some of it with

@@ -13,9 +13,9 @@
 
 namespace engine {
 
-// True when the Hangul model's reading `hangul` of a line doubts so many of
-// its syllables that the line may be in mixed script: a line of Korean read
-// well, even off a fax, doubts far fewer.
+// True when the Hangul model's reading `hangul` of a line of prose doubts so
+// many of its characters that the line may be in mixed script: a line of
+// Korean read well, even off a fax, doubts far fewer.
 bool MayHoldHanjaWords(const std::vector<Symbol>& hangul);
 
 // The reading `hangul` of a line with the Hanja of the Han model's reading

@@ -476,12 +476,11 @@ std::vector<LatinPart> LatinParts(const std::vector<Symbol>& symbols) {
     return parts;
 }
 
-namespace {
-
-// Where a character stands along the line.
 int CentreOf(const Symbol& symbol) {
     return (symbol.left + symbol.right) / 2;
 }
+
+namespace {
 
 // Where the English characters of `part` are looked for: its symbols,
 // widened by `slack` (to the first Hangul syllable's edge after a part that

@@ -44,6 +44,9 @@ bool IsHanja(const std::string& character);
 // model, trained on Taiwan's text, gives Taiwan's (教 for 敎, 強 for 强).
 std::string InKoreanForms(const std::string& text);
 
+// Where a character stands along the line: the middle of its box.
+int CentreOf(const Symbol& symbol);
+
 // The median height of the boxes of the Hangul syllables among `symbols`;
 // 0 when there is none.
 int SyllableHeight(const std::vector<Symbol>& symbols);
