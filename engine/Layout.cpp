@@ -862,11 +862,13 @@ class Analyser {
         return lines;
     }
     // A part of a line less than this share (in percent) of the height of
-    // the part beside it is set in a smaller type; a white gap wider than
-    // kStepGap percent of the line's height is more than a blank. Each part
-    // is a few characters at least: pieces of light print that came out in
-    // part are of every height.
-    static constexpr int kStepSize = 80;
+    // the part beside it is set in a smaller type: a time stamp is three
+    // quarters as high as the message in type, but its light print comes
+    // out of the levelling a little thicker and so higher. A white gap
+    // wider than kStepGap percent of the line's height is more than a
+    // blank. Each part is a few characters at least: pieces of light print
+    // that came out in part are of every height.
+    static constexpr int kStepSize = 86;
     static constexpr int kStepGap = 75;
     static constexpr size_t kStepStacks = 3;
 

@@ -149,6 +149,7 @@ Page PageReader::ReadPage(PixPtr page, bool& failed, const std::string& stem) {
     }
     if (trace_) {
         trace_->Image(stem + "-prepared", prepared.gray.get());
+        trace_->Image(stem + "-ink", prepared.binary.get());
     }
     int syllables = 0;
     Page read = ReadPrepared(prepared, failed, syllables, stem);

@@ -88,6 +88,19 @@ PixPtr Denoise(PixPtr gray) {
 // pixels of the page as stored.
 constexpr int kSpeckCompany = 5;
 
+// Whether the gray page `gray` holds black and white alone (a fax, a
+// binarised scan).
+bool OnlyBlackAndWhite(Pix* gray) {
+    NUMA* histogram = pixGetGrayHistogram(gray, 2);
+    if (histogram == nullptr) {
+        return false;
+    }
+    l_float32 between = 0;
+    numaGetSumOnInterval(histogram, 1, 254, &between);
+    numaDestroy(&histogram);
+    return between == 0;
+}
+
 // A binarised page (a fax) has lone black pixels everywhere, which the
 // enlargement turns into dots the recogniser reads as marks or joins to
 // strokes. On a page of black and white alone, ink of one or two pixels is
@@ -98,16 +111,6 @@ constexpr int kSpeckCompany = 5;
 // keep theirs, since the full stop of small screen print may be a pixel or
 // two.
 void RemoveSpecks(Pix* gray) {
-    NUMA* histogram = pixGetGrayHistogram(gray, 2);
-    if (histogram == nullptr) {
-        return;
-    }
-    l_float32 between = 0;
-    numaGetSumOnInterval(histogram, 1, 254, &between);
-    numaDestroy(&histogram);
-    if (between > 0) {
-        return;
-    }
     PixPtr binary(pixThresholdToBinary(gray, 128));
     PixPtr specks(binary ? pixSelectByArea(binary.get(), 2, 8, L_SELECT_IF_LTE, nullptr) : nullptr);
     PixPtr rest(specks ? pixSubtract(nullptr, binary.get(), specks.get()) : nullptr);
@@ -246,6 +249,9 @@ double CharacterHeight(Pix* gray) {
 // paper.
 constexpr int kLightInk = 215;
 constexpr int kLightContrast = 60;
+constexpr int kLightEdge = 30;
+constexpr int kLightGrowth = 2;
+constexpr int kDarkOfLightPrint = 25;
 constexpr int kRuleInk = 240;
 constexpr int kRuleLength = 8;
 // A dashed rule is inked over less than this share (in percent) of its
@@ -268,6 +274,20 @@ PixPtr ThinLines(Pix* found, int w, int h, int thick) {
     }
     pixSubtract(line.get(), line.get(), broad.get());
     return line;
+}
+
+// The pixels of `piece`, which lies at (`x`, `y`) of `ink`, and how many of
+// them are set in `ink`.
+std::pair<l_int32, l_int32> InkUnder(Pix* piece, Pix* ink, int x, int y) {
+    const int w = pixGetWidth(piece), h = pixGetHeight(piece);
+    l_int32 all = 0, inked = 0;
+    pixCountPixels(piece, &all, nullptr);
+    if (PixPtr under{pixCreate(w, h, 1)}) {
+        pixRasterop(under.get(), 0, 0, w, h, PIX_SRC, ink, x, y);
+        pixAnd(under.get(), under.get(), piece);
+        pixCountPixels(under.get(), &inked, nullptr);
+    }
+    return {all, inked};
 }
 
 // A dashed rule (a receipt's lines of dashes) is a row of marks too short to
@@ -293,28 +313,21 @@ void JoinDashedRules(Pix* dark, int height) {
         PIX* piece = pixaGetPix(pieces, i, L_CLONE);
         l_int32 x = 0, y = 0, w = 0, h = 0;
         boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
-        PixPtr under(pixCreate(w, h, 1));
-        if (under) {
-            l_int32 all = 0, inked = 0;
-            pixRasterop(under.get(), 0, 0, w, h, PIX_SRC, dark, x, y);
-            pixAnd(under.get(), under.get(), piece);
-            pixCountPixels(piece, &all, nullptr);
-            pixCountPixels(under.get(), &inked, nullptr);
-            // The ink within a third of a character above and below.
-            l_int32 around = 0;
-            for (const int top : {y - reach, y + h}) {
-                BOX* band = boxCreate(x, std::max(0, top), w, reach);
-                PixPtr near(band ? pixClipRectangle(dark, band, nullptr) : nullptr);
-                boxDestroy(&band);
-                l_int32 count = 0;
-                if (near) {
-                    pixCountPixels(near.get(), &count, nullptr);
-                }
-                around += count;
+        const auto [all, inked] = InkUnder(piece, dark, x, y);
+        // The ink within a third of a character above and below.
+        l_int32 around = 0;
+        for (const int top : {y - reach, y + h}) {
+            BOX* band = boxCreate(x, std::max(0, top), w, reach);
+            PixPtr near(band ? pixClipRectangle(dark, band, nullptr) : nullptr);
+            boxDestroy(&band);
+            l_int32 count = 0;
+            if (near) {
+                pixCountPixels(near.get(), &count, nullptr);
             }
-            if (inked * 100 < all * kDashedInk && around * 100 < w * reach * 2 * kDashedAround) {
-                pixRasterop(dark, x, y, w, h, PIX_PAINT, piece, 0, 0);
-            }
+            around += count;
+        }
+        if (inked * 100 < all * kDashedInk && around * 100 < w * reach * 2 * kDashedAround) {
+            pixRasterop(dark, x, y, w, h, PIX_PAINT, piece, 0, 0);
         }
         pixDestroy(&piece);
     }
@@ -363,10 +376,54 @@ void ClearEdgeMasses(Pix* gray, Pix* dark, int height) {
     }
 }
 
+// Small light print enlarged (a screenshot's grey time stamp, 10 pixels
+// high) is blurred: only the cores of its strokes pass as light print
+// (`light`), in specks, and they are darker than kInk in places. Each speck
+// is grown by kLightGrowth pixels over what still stands out a little from
+// the lightest pixel near it (`contrast` kLightEdge) and is not quite paper,
+// so that the strokes come out whole, and each grown piece is added to the
+// ink `dark` where it is darker than kInk over less than kDarkOfLightPrint
+// percent of its pixels: the grey edge of dark print is the lesser part of
+// its piece.
+void AddBlurredLightPrint(Pix* dark, Pix* light, Pix* gray, Pix* contrast) {
+    PixPtr edges(pixThresholdToBinary(contrast, kLightEdge));
+    PixPtr faint(edges ? pixThresholdToBinary(gray, kRuleInk) : nullptr);
+    if (!faint) {
+        return;
+    }
+    pixInvert(edges.get(), edges.get());
+    pixAnd(faint.get(), faint.get(), edges.get());
+    const int reach = 2 * kLightGrowth + 1;
+    PixPtr grown(pixDilateBrick(nullptr, light, reach, reach));
+    if (!grown) {
+        return;
+    }
+    pixAnd(grown.get(), grown.get(), faint.get());
+    pixOr(grown.get(), grown.get(), light);
+    PIXA* pieces = nullptr;
+    BOXA* boxes = pixConnComp(grown.get(), &pieces, 8);
+    for (int i = 0; pieces != nullptr && i < pixaGetCount(pieces); ++i) {
+        PIX* piece = pixaGetPix(pieces, i, L_CLONE);
+        l_int32 x = 0, y = 0, w = 0, h = 0;
+        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+        const auto [all, inked] = InkUnder(piece, dark, x, y);
+        if (inked * 100 < all * kDarkOfLightPrint) {
+            pixRasterop(dark, x, y, w, h, PIX_PAINT, piece, 0, 0);
+        }
+        pixDestroy(&piece);
+    }
+    pixaDestroy(&pieces);
+    boxaDestroy(&boxes);
+}
+
 // The ink of the prepared page `gray`, whose typical character is `height`
 // pixels high, a dashed rule made whole; light print and rules only where
-// `evenPaper`.
-PixPtr InkOf(Pix* gray, int height, bool evenPaper) {
+// `evenPaper`. Light print is what touches no dark ink, or on a `blurred`
+// page what AddBlurredLightPrint takes: a page drawn by a computer in more
+// than black and white (a screenshot) and enlarged. A scan or a photograph is
+// grainy instead, and on a fax, black and white alone, the enlargement makes
+// grey only the edges of strokes and specks, and the thinnest marks.
+PixPtr InkOf(Pix* gray, int height, bool evenPaper, bool blurred) {
     PixPtr dark(pixThresholdToBinary(gray, kInk));
     if (!dark) {
         return dark;
@@ -404,7 +461,11 @@ PixPtr InkOf(Pix* gray, int height, bool evenPaper) {
             pixOr(dark.get(), dark.get(), found);
         }
     };
-    addApart(notPaper.get());
+    if (blurred) {
+        AddBlurredLightPrint(dark.get(), notPaper.get(), gray, contrast.get());
+    } else {
+        addApart(notPaper.get());
+    }
     // Light rules (a web page's #ddd borders between its menu, main text,
     // side panel and footer; a table's grey lines) are lighter still: what
     // is not quite paper and runs straight and thin for kRuleLength
@@ -433,6 +494,7 @@ PreparedPage Prepare(PixPtr page) {
     if (!gray || IsBlank(gray.get())) {
         return prepared;
     }
+    const bool blackAndWhite = OnlyBlackAndWhite(gray.get());
     Projection toPage;
     // A photographed sheet's paper is never even: its light shades are no
     // print (see InkOf).
@@ -456,7 +518,9 @@ PreparedPage Prepare(PixPtr page) {
     if (!gray) {
         return prepared;
     }
-    RemoveSpecks(gray.get());
+    if (blackAndWhite) {
+        RemoveSpecks(gray.get());
+    }
     gray = WithSquarePixels(std::move(gray), xres, yres, toPage);
     if (drawn && IsOn(Rule::kGrounds)) {
         FlattenGrounds(gray.get());
@@ -480,6 +544,7 @@ PreparedPage Prepare(PixPtr page) {
     if (height <= 0) {
         return prepared;
     }
+    bool smoothed = false;
     if (std::fabs(height - kTargetHeight) > 2) {
         const float scale = static_cast<float>(std::clamp(kTargetHeight / height, 0.2, 4.0));
         // Enlarging a low-resolution or binarised page interpolates its
@@ -495,6 +560,7 @@ PreparedPage Prepare(PixPtr page) {
         // fax, a screenshot): a 3 x 3 mean rounds the staircase edges the
         // enlargement keeps, which the recogniser misreads as strokes.
         if (scale > kSmoothAbove) {
+            smoothed = true;
             work.reset(pixBlockconvGray(work.get(), nullptr, 1, 1));
             if (!work) {
                 return prepared;
@@ -502,7 +568,8 @@ PreparedPage Prepare(PixPtr page) {
         }
         height *= scale;
     }
-    prepared.binary = InkOf(work.get(), static_cast<int>(std::lround(height)), !photographed);
+    prepared.binary = InkOf(work.get(), static_cast<int>(std::lround(height)), !photographed,
+                            drawn && smoothed && !blackAndWhite && IsOn(Rule::kBlurredPrint));
     if (!prepared.binary) {
         return prepared;
     }

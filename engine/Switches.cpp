@@ -26,6 +26,7 @@ constexpr const char* kNames[] = {"kor",
                                   "paper",
                                   "edge-masses",
                                   "grounds",
+                                  "blurred-print",
                                   "orientation"};
 static_assert(std::size(kNames) == static_cast<size_t>(Rule::kCount), "a name for every rule");
 

@@ -27,6 +27,7 @@ enum class Rule {
     kPaper,           // a photographed sheet found on its ground and flattened
     kEdgeMasses,      // dark ground reaching the page's edge painted paper
     kGrounds,         // a screenshot's flat grounds made paper, their text dark
+    kBlurredPrint,    // an enlarged screenshot's small light print taken whole
     kOrientation,     // a page turned upright when the orientation model says so
     kCount
 };

@@ -354,12 +354,14 @@ TEST(EngineReading, AnArticleAndANarrowSidePanelAreReadAsColumns) {
     EXPECT_LT(CharacterErrorRate(Joined({article, panel}), text), 0.03) << text;
 }
 
-// A messenger's screenshot at twice a screen's resolution: a coloured room,
-// a date label in white on grey, an avatar, the other's message in a white
-// bubble and one's own in white on a blue one, each with its time in small
-// grey print on the bubble's foot beside it. Each is read on a line of its
-// own, the time after its message, and the avatar and the bubbles' edges are
-// not read as anything.
+// A messenger's screenshot: a date label in white on grey, an avatar, the
+// other's message in a bubble and one's own in white on a blue one, each with
+// its time in small grey print on the bubble's foot beside it. Each is read
+// on a line of its own, the time after its message, and the avatar and the
+// bubbles' edges are not read as anything: at twice a screen's resolution in
+// a coloured room, and at a screen's own in a white one, where the sender's
+// name and the times, 11 pixels high in light grey, are enlarged into
+// blurred strokes.
 TEST(EngineReading, AChatScreenshotsBubblesLabelAndTimesAreRead) {
     TempDir dir;
     const std::vector<std::string> parts = {"2024년 3월 15일",
@@ -368,22 +370,36 @@ TEST(EngineReading, AChatScreenshotsBubblesLabelAndTimesAreRead) {
                                             "오후 2:05",
                                             "네 자료를 준비해 가겠습니다",
                                             "오후 2:07"};
-    DrawnPage page = PageOfSize(720, 600);
-    page.fills = {{0, 0, 720, 600, 0xb2c7d9},
-                  {250, 40, 220, 40, 0x8d9aa6},
-                  {20, 110, 72, 72, 0xc9a0dc},
-                  {110, 150, 470, 70, 0xffffff},
-                  {250, 260, 450, 70, 0x3478f6}};
-    page.blocks = {{{parts[0]}, 272, 48, 20, 1.6, "NanumGothic", 0xffffff},
-                   {{parts[1]}, 110, 112, 22, 1.6, "NanumGothic", 0x333333},
-                   {{parts[2]}, 130, 168, 28, 1.6, "NanumGothic", 0x111111},
-                   {{parts[3]}, 590, 188, 18, 1.6, "NanumGothic", 0x666666},
-                   {{parts[4]}, 270, 278, 28, 1.6, "NanumGothic", 0xffffff},
-                   {{parts[5]}, 150, 298, 18, 1.6, "NanumGothic", 0x666666}};
-    testimages::WriteDrawnPage(dir / "chat.png", page);
-    const std::string text = Read(dir / "chat.png");
-    bool emptyBetween = false;
-    EXPECT_EQ(parts, LinesOf(text, emptyBetween)) << text;
+    DrawnPage twice = PageOfSize(720, 600);
+    twice.fills = {{0, 0, 720, 600, 0xb2c7d9},
+                   {250, 40, 220, 40, 0x8d9aa6},
+                   {20, 110, 72, 72, 0xc9a0dc},
+                   {110, 150, 470, 70, 0xffffff},
+                   {250, 260, 450, 70, 0x3478f6}};
+    twice.blocks = {{{parts[0]}, 272, 48, 20, 1.6, "NanumGothic", 0xffffff},
+                    {{parts[1]}, 110, 112, 22, 1.6, "NanumGothic", 0x333333},
+                    {{parts[2]}, 130, 168, 28, 1.6, "NanumGothic", 0x111111},
+                    {{parts[3]}, 590, 188, 18, 1.6, "NanumGothic", 0x666666},
+                    {{parts[4]}, 270, 278, 28, 1.6, "NanumGothic", 0xffffff},
+                    {{parts[5]}, 150, 298, 18, 1.6, "NanumGothic", 0x666666}};
+    DrawnPage once = PageOfSize(360, 300);
+    once.fills = {{0, 0, 360, 300, 0xffffff},
+                  {125, 20, 110, 20, 0xa0a0a0},
+                  {10, 55, 36, 36, 0xc9a0dc},
+                  {55, 72, 230, 36, 0xe9e9eb},
+                  {125, 130, 225, 36, 0x3478f6}};
+    once.blocks = {{{parts[0]}, 138, 25, 10, 1.6, "NanumGothic", 0xffffff},
+                   {{parts[1]}, 55, 55, 11, 1.6, "NanumGothic", 0xaaaaaa},
+                   {{parts[2]}, 65, 83, 14, 1.6, "NanumGothic", 0x111111},
+                   {{parts[3]}, 290, 98, 11, 1.6, "NanumGothic", 0xaaaaaa},
+                   {{parts[4]}, 135, 141, 14, 1.6, "NanumGothic", 0xffffff},
+                   {{parts[5]}, 75, 156, 11, 1.6, "NanumGothic", 0xaaaaaa}};
+    for (const DrawnPage* page : {&twice, &once}) {
+        testimages::WriteDrawnPage(dir / "chat.png", *page);
+        const std::string text = Read(dir / "chat.png");
+        bool emptyBetween = false;
+        EXPECT_EQ(parts, LinesOf(text, emptyBetween)) << page->width << " wide\n" << text;
+    }
 }
 
 // A printed page photographed at an angle as it lies on a dark desk: its

@@ -178,7 +178,7 @@ TEST(EngineRecognition, ATraceKeepsEachStageAndEachLinesReadingAfterEveryPass) {
     const engine::ResultCode code = engine::RecognizeDocument(dir / "page.png", text);
     ::unsetenv("FTR_TRACE");
     ASSERT_EQ(engine::kSuccess, code);
-    for (const char* stage : {"p1-input.png", "p1-prepared.png", "p1-lines.png"}) {
+    for (const char* stage : {"p1-input.png", "p1-prepared.png", "p1-ink.png", "p1-lines.png"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / (std::string("trace/") + stage)))
             << stage;
     }
