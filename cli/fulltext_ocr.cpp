@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "                   number of cores, and as many as the memory holds)\n"
     "  -q               no progress bar\n"
     "  --version        print the version\n"
+    "A value may be joined to its option: -j2, --jobs=2, --format=txt, -oDIR.\n"
     "Exit code: 0 when every file was read, 1 when one or more were not, 2 for\n"
     "wrong arguments. See fulltext-ocr(1).\n";
 
@@ -136,9 +137,31 @@ int main(int argc, char** argv) {
     bool quiet = false, skipExisting = false;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
+        std::string argument = argv[i];
+        // A value may also be joined to its option as getopt takes it: after
+        // an equals sign to a long one (--jobs=2), straight after a short
+        // one (-j2, -oresults).
+        std::string given;
+        bool joined = false;
+        if (const size_t equals = argument.find('=');
+            argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+            given = argument.substr(equals + 1);
+            argument.erase(equals);
+            joined = true;
+        } else if (argument.size() > 2 &&
+                   (argument.rfind("-j", 0) == 0 || argument.rfind("-o", 0) == 0)) {
+            given = argument.substr(2);
+            argument.erase(2);
+            joined = true;
+        }
         // The value of an option that takes one, or null when it is missing.
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        auto value = [&]() -> const char* {
+            if (joined) {
+                joined = false;
+                return given.c_str();
+            }
+            return i + 1 < argc ? argv[++i] : nullptr;
+        };
         if (argument == "-h" || argument == "--help") {
             return Usage(nullptr);
         }
@@ -173,13 +196,16 @@ int main(int argc, char** argv) {
                 return Usage("-j takes a number of workers from 1 to 1024");
             }
             options.jobs = static_cast<int>(jobs);
-        } else if (argument == "--") {
+        } else if (argument == "--" && !joined) {
             arguments.insert(arguments.end(), argv + i + 1, argv + argc);
             break;
         } else if (!argument.empty() && argument.front() == '-') {
             return Usage(("unknown option " + argument).c_str());
         } else {
             arguments.push_back(argument);
+        }
+        if (joined) {
+            return Usage((argument + " takes no value").c_str());
         }
     }
     if (arguments.empty()) {

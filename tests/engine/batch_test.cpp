@@ -171,7 +171,7 @@ TEST(BatchCommand, FormatsAnOutputFolderStandardOutputAndSkippingWhatIsDone) {
 
     const std::string inputs = " '" + in + "' '" + in + "/one.png' '" + in + "/../in/one.png'";
     const auto run = testsupport::RunCommand(std::string(BATCH_COMMAND) +
-                                             " -q -j 2 --format txt,tsv,pdf --stdout -o '" + out +
+                                             " -q -j2 --format=txt,tsv,pdf --stdout -o '" + out +
                                              "'" + inputs + " 2>" + (dir / "errors"));
     const std::string errors = ReadBytes(dir / "errors");
     EXPECT_EQ(run.exitCode, 0) << errors;
@@ -200,6 +200,11 @@ TEST(BatchCommand, FormatsAnOutputFolderStandardOutputAndSkippingWhatIsDone) {
     const auto second = RunBatch(again);
     EXPECT_NE(second.output.find("0 of 0 files read, 0 failed, 1 skipped"), std::string::npos)
         << second.output;
+
+    // A value given to an option that takes none is wrong, not dropped.
+    const auto valued = RunBatch("--stdout=yes '" + in + "/one.png'");
+    EXPECT_EQ(valued.exitCode, 2);
+    EXPECT_NE(valued.output.find("--stdout takes no value"), std::string::npos) << valued.output;
 }
 
 }  // namespace
