@@ -85,6 +85,40 @@ Frame FrameOf(Pix* part, const Box& at, int h) {
     return {at, Strokes(part, at, 2 * h, 1), Strokes(part, at, 1, h)};
 }
 
+// The frames that the horizontal rules `across` and the vertical ones `down`
+// draw as four sides that do not meet: a box with rounded corners, whose
+// light arcs the ink threshold breaks, comes apart into its sides. Two
+// horizontal rules at least three characters (`h`) apart whose ends lie
+// within a character of each other, with a vertical rule at each end that
+// runs from the one to the other within a character, are a frame.
+std::vector<Frame> FramesOfSides(const std::vector<Box>& across, const std::vector<Box>& down,
+                                 int h) {
+    std::vector<Frame> frames;
+    auto near = [h](int a, int b) { return std::abs(a - b) <= h; };
+    for (const Box& upper : across) {
+        for (const Box& lower : across) {
+            if (lower.top - upper.bottom < 3 * h || !near(upper.left, lower.left) ||
+                !near(upper.right, lower.right)) {
+                continue;
+            }
+            auto side = [&](int x) {
+                return std::find_if(down.begin(), down.end(), [&](const Box& v) {
+                    return near(v.left, x) && near(v.top, upper.top) &&
+                           near(v.bottom, lower.bottom);
+                });
+            };
+            const auto left = side(std::min(upper.left, lower.left));
+            const auto right = side(std::max(upper.right, lower.right));
+            if (left != down.end() && right != down.end()) {
+                const Box box{std::min(upper.left, left->left), upper.top,
+                              std::max(upper.right, right->right), lower.bottom};
+                frames.push_back({box, {upper, lower}, {*left, *right}});
+            }
+        }
+    }
+    return frames;
+}
+
 // The indexes of the places `at` (the tops of horizontal rules, the lefts of
 // vertical ones) that `near` pixels or fewer part taken as one: a rule drawn
 // two pixels thick, or a little aslant, is one row's or column's edge.
@@ -1119,7 +1153,7 @@ PageLayout FindLayout(Pix* binary, int charHeight) {
     std::vector<Component> components;
     std::vector<Box> pictures;
     std::vector<Frame> frames;
-    std::vector<Box> rules;
+    std::vector<Box> rules, uprights;
     std::vector<char> text(static_cast<size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
         l_int32 x, y, w, ht;
@@ -1129,8 +1163,8 @@ PageLayout FindLayout(Pix* binary, int charHeight) {
         // upright stroke of a title's syllable ("ㅣ" of a 40-pt "기").
         const bool rule = (w >= 4 * h && w >= 10 * ht) || (ht >= 6 * h && ht >= 12 * w);
         const bool large = (w > 5 * h && ht > 3 * h) || (ht > 5 * h && w > 3 * h);
-        if (rule && w > ht) {
-            rules.push_back(box);
+        if (rule) {
+            (w > ht ? rules : uprights).push_back(box);
         }
         if (rule || large) {
             Pix* part = pixaGetPix(pixa, i, L_CLONE);
@@ -1170,6 +1204,9 @@ PageLayout FindLayout(Pix* binary, int charHeight) {
     }
     boxaDestroy(&boxa);
     pixaDestroy(&pixa);
+    for (Frame& frame : FramesOfSides(rules, uprights, h)) {
+        frames.push_back(std::move(frame));
+    }
     layout.regions =
         Analyser(std::move(components), std::move(frames), std::move(rules), h).Regions();
     return layout;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Bullets.h"
 #include "engine/Grounds.h"
 #include "engine/Paper.h"
 #include "engine/Polarity.h"
@@ -572,6 +573,9 @@ PreparedPage Prepare(PixPtr page) {
                             drawn && smoothed && !blackAndWhite && IsOn(Rule::kBlurredPrint));
     if (!prepared.binary) {
         return prepared;
+    }
+    if (IsOn(Rule::kBullets)) {
+        ClearBullets(prepared.binary.get(), work.get(), static_cast<int>(std::lround(height)));
     }
     prepared.gray = std::move(work);
     prepared.toPage = toPage;

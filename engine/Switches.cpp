@@ -27,6 +27,7 @@ constexpr const char* kNames[] = {"kor",
                                   "edge-masses",
                                   "grounds",
                                   "blurred-print",
+                                  "bullets",
                                   "orientation"};
 static_assert(std::size(kNames) == static_cast<size_t>(Rule::kCount), "a name for every rule");
 

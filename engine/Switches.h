@@ -28,6 +28,7 @@ enum class Rule {
     kEdgeMasses,      // dark ground reaching the page's edge painted paper
     kGrounds,         // a screenshot's flat grounds made paper, their text dark
     kBlurredPrint,    // an enlarged screenshot's small light print taken whole
+    kBullets,         // a list's round bullets taken out
     kOrientation,     // a page turned upright when the orientation model says so
     kCount
 };

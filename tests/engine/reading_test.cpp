@@ -275,6 +275,33 @@ TEST(EngineReading, EntriesSideBySideAreReadAsRowsOnlyWhereTheyPair) {
     }
 }
 
+// A slide's two boxes side by side, each a list whose items stand level with
+// the other's (the second's short, as a receipt's prices are), drawn with
+// rounded corners whose arcs the ink threshold breaks (four sides that do
+// not meet) and a square bullet before each item: read box by box, not as
+// rows across the gutter, and the bullets not at all.
+TEST(EngineReading, ASlidesBoxesAreReadOneAfterTheOtherWithoutTheirBullets) {
+    TempDir dir;
+    const std::vector<std::string> left = {"화면을 크게 보여 줍니다", "글자를 빠르게 읽습니다",
+                                           "결과를 파일로 남깁니다"};
+    const std::vector<std::string> right = {"쉬운 설치", "설정 변경", "도움말"};
+    DrawnPage page = PageOfSize(1920, 1080);
+    for (const int x : {80, 1000}) {
+        // The sides stop eight pixels short of each corner.
+        page.fills.push_back({x + 8, 240, 824, 3, 0x999999});
+        page.fills.push_back({x + 8, 647, 824, 3, 0x999999});
+        page.fills.push_back({x, 248, 3, 391, 0x999999});
+        page.fills.push_back({x + 837, 248, 3, 391, 0x999999});
+        for (const int y : {330, 400, 470}) {
+            page.fills.push_back({x + 60, y + 12, 12, 12, 0x222222});
+        }
+    }
+    page.blocks = {{left, 170, 330, 34, 2.06}, {right, 1090, 330, 34, 2.06}};
+    testimages::WriteDrawnPage(dir / "slide.png", page);
+    const std::string text = Read(dir / "slide.png");
+    EXPECT_LT(CharacterErrorRate(Joined({left, right}), text), 0.04) << text;
+}
+
 // A slide: a light title bar with dark text, a dark body with light text,
 // and an orange box with white text.
 TEST(EngineReading, LightTextOnDarkAndColouredBackgroundsIsRead) {
