@@ -878,8 +878,8 @@ class Analyser {
                 const Segment& big = a.height >= b.height ? a : b;
                 const Segment& small = a.height >= b.height ? b : a;
                 if (small.height * 100 < big.height * kStepSize &&
-                    (small.foot - big.foot) * 4 > big.height &&
-                    std::min(a.stacks, b.stacks) >= kStepStacks) {
+                    (small.foot - big.foot) * 4 > big.height && small.stacks >= kStepStacks &&
+                    big.stacks >= kStepStacksBeside) {
                     parts.emplace_back();
                 }
             }
@@ -900,11 +900,14 @@ class Analyser {
     // quarters as high as the message in type, but its light print comes
     // out of the levelling a little thicker and so higher. A white gap
     // wider than kStepGap percent of the line's height is more than a
-    // blank. Each part is a few characters at least: pieces of light print
-    // that came out in part are of every height.
+    // blank. The smaller part is a few characters at least: pieces of light
+    // print that came out in part are of every height. The larger may be
+    // shorter, up to the next wide white (a short message, "대입: int가",
+    // whose colon and blank part it from the rest).
     static constexpr int kStepSize = 86;
     static constexpr int kStepGap = 75;
     static constexpr size_t kStepStacks = 3;
+    static constexpr size_t kStepStacksBeside = 2;
 
     // The lines of the bands `bands`, as chains of components sorted top
     // to bottom. A band as high as one line is that line. One less than
