@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws documents that are not prose, laid out by a browser engine: ruled
 office tables, thermal receipts, application forms, web articles, slides and
-messenger screenshots, some of them then scanned (a slight skew, noise, JPEG). Each is an HTML page
+messenger screenshots, some of them then scanned (a slight skew, noise, JPEG)
+or photographed lying on a desk. Each is an HTML page
 made here from data made up here and sentences of a text file, drawn by
 Debian's chromium in headless mode, with its text in the order a reader
 wants it: a table row by row, its cells left to right on one line; a
@@ -12,7 +13,7 @@ sender's name, the message, its time. Bullets, check boxes, avatars and
 rules are not text.
 
 Usage: render_documents.py OUT_DIR [--pages N] [--seed S] [--text FILE]
-Writes OUT_DIR/<kind>-<n>.png (.jpg for the scanned kinds) and
+Writes OUT_DIR/<kind>-<n>.png (.jpg for the scanned and photographed kinds) and
 OUT_DIR/<kind>-<n>.gt.txt.
 """
 
@@ -27,10 +28,13 @@ import tempfile
 import numpy as np
 from PIL import Image, ImageFilter
 
+from render_pages import photograph_on_desk
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_TEXT = os.path.join(HERE, "..", "..", "tests", "accuracy", "text", "qt.txt")
 
-KINDS = ["table", "tablescan", "receipt", "form", "formscan", "web", "slide", "chat"]
+KINDS = ["table", "tablescan", "receipt", "form", "formscan", "web", "slide", "chat",
+         "receiptphoto", "formphoto"]
 
 # Faces by their fontconfig names; each document takes one at random.
 FACES = ["NanumGothic", "NanumBarunGothic", "NanumSquare", "Noto Sans CJK KR", "UnDotum",
@@ -353,7 +357,7 @@ def thermal(img, nrng):
 
 DRAW = {"table": render_table, "tablescan": render_table, "receipt": render_receipt,
         "form": render_form, "formscan": render_form, "web": render_web, "slide": render_slide,
-        "chat": render_chat}
+        "chat": render_chat, "receiptphoto": render_receipt, "formphoto": render_form}
 
 
 def main():
@@ -373,17 +377,25 @@ def main():
             document, truth, size = DRAW[kind](rng, pool, face)
             # Screens at 1x and 2x; paper at about 200 and 300 dpi; receipts
             # as a 203 dpi thermal printer prints them.
-            scale = {"web": [1, 2], "slide": [1, 1.5], "receipt": [2, 2], "chat": [1, 2]}.get(kind, [2, 3])[n % 2]
+            scale = {"web": [1, 2], "slide": [1, 1.5], "receipt": [2, 2], "receiptphoto": [2, 2],
+                     "chat": [1, 2]}.get(kind, [2, 3])[n % 2]
             stem = os.path.join(args.out, f"{kind}-{n}")
             shoot(document, size, scale, stem + ".png")
             img = Image.open(stem + ".png").convert("RGB")
-            if kind == "receipt":
+            if kind.startswith("receipt"):
                 img = thermal(trim_bottom(img, 40), nrng)
             elif kind in ("web", "chat"):
                 img = trim_bottom(img, 30)
             if kind.endswith("scan"):
                 os.remove(stem + ".png")
                 scan(img, rng, nrng).save(stem + ".jpg", quality=80)
+            elif kind.endswith("photo"):
+                # Photographed lying on a desk, the picture a little larger
+                # than the sheet, as a phone frames it.
+                os.remove(stem + ".png")
+                size = (int(img.width * 1.09), int(img.height * 1.03))
+                photograph_on_desk(img.convert("L"), rng, nrng, size).save(stem + ".jpg",
+                                                                           quality=85)
             else:
                 # Screens keep their colours; paper is gray.
                 (img if kind in ("web", "slide", "chat") else img.convert("L")).save(stem + ".png")

@@ -519,10 +519,18 @@ def render_desk(rng, pool, font_file, nrng):
     quarters as wide as the near one), turned a little, the desk's grain and
     the sheet's edges and shadow in the picture, uneven light, JPEG."""
     page, lines = render_a4(rng, pool, font_file, 200)
+    return photograph_on_desk(page, rng, nrng, (1800, 2400)), lines
+
+
+def photograph_on_desk(page, rng, nrng, size):
+    """The gray `page` printed and photographed at an angle as it lies on a
+    dark desk, in a picture of `size`: the sheet in strong keystone
+    perspective, turned a little, the desk's grain and the sheet's edges and
+    shadow in the picture, uneven light, a little blur."""
     paper = np.array([rng.randint(225, 245), rng.randint(220, 240), rng.randint(205, 230)])
     a = np.asarray(page, dtype=np.float32)[..., None] / 255.0
     sheet = Image.fromarray((a * paper + (1 - a) * 30).astype(np.uint8), "RGB")
-    W, H = 1800, 2400
+    W, H = size
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
     wood = np.array([rng.randint(45, 85), rng.randint(32, 60), rng.randint(20, 45)], np.float32)
     grain = 7 * np.sin(xx / rng.uniform(6, 14) + 4 * np.sin(yy / rng.uniform(70, 140)))
@@ -553,7 +561,7 @@ def render_desk(rng, pool, font_file, nrng):
     light = 1.0 - 0.3 * np.hypot(xx - lx, yy - ly) / np.hypot(W, H)
     f = f * light[..., None] + nrng.normal(0, 5, f.shape)
     img = Image.fromarray(np.clip(f, 0, 255).astype(np.uint8), "RGB")
-    return img.filter(ImageFilter.GaussianBlur(rng.uniform(0.5, 1.0))), lines
+    return img.filter(ImageFilter.GaussianBlur(rng.uniform(0.5, 1.0)))
 
 
 def render_page_kind(kind, rng, pool, font_file, nrng, n=0):
