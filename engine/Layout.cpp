@@ -555,15 +555,16 @@ class Analyser {
 
     // Whether the text on the two sides of a gutter, `left` and `right`,
     // stands in rows: four lines of five or more on each side share their
-    // top and bottom with one on the other, give or take a third of a
-    // character, one side is a column of short entries (at most half as wide
-    // as the other, or set flush right, as prices and amounts are), and the
-    // two are not both columns of prose. Two columns of prose set in one
-    // type share their lines as well, and so do two lists side by side (a
-    // slide's two boxes of points); what tells them from a list of items and
-    // prices, or of labels and answers, is that most lines of a column of
-    // prose fill it, and that labels, quantities and prices are short or
-    // flush right.
+    // top with one on the other, give or take a third of a character, and
+    // their foot, give or take half of one (a descender, the g of "1kg",
+    // takes a foot lower than the figures beside it); one side is a column
+    // of short entries (at most half as wide as the other, or set flush
+    // right, as prices and amounts are), and the two are not both columns
+    // of prose. Two columns of prose set in one type share their lines as
+    // well, and so do two lists side by side (a slide's two boxes of
+    // points); what tells them from a list of items and prices, or of
+    // labels and answers, is that most lines of a column of prose fill it,
+    // and that labels, quantities and prices are short or flush right.
     bool StandInRows(const std::vector<int>& left, const std::vector<int>& right) const {
         const std::vector<Band> a = Bands(left), b = Bands(right);
         const Box ea = Extent(left), eb = Extent(right);
@@ -577,7 +578,7 @@ class Analyser {
         size_t pairs = 0;
         for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
             if (std::abs(a[i].top - b[j].top) * 3 <= h_ &&
-                std::abs(a[i].bottom - b[j].bottom) * 3 <= h_) {
+                std::abs(a[i].bottom - b[j].bottom) * 2 <= h_) {
                 ++pairs, ++i, ++j;
             } else if (a[i].top < b[j].top) {
                 ++i;
