@@ -575,18 +575,33 @@ class Analyser {
             !IsFlushRight(a, ea.right) && !IsFlushRight(b, eb.right)) {
             return false;
         }
-        size_t pairs = 0;
+        auto level = [&](const Band& x, int top, int bottom) {
+            return std::abs(x.top - top) * 3 <= h_ && std::abs(x.bottom - bottom) * 2 <= h_;
+        };
+        // A short line of syllables with flat vowels may come apart into two
+        // bands of jamo beside a line of figures that does not ("두부" beside
+        // "4 30,800", where a broken stroke keeps AreJamoRows from joining
+        // them): two bands on one side level together with one on the other
+        // are one line.
+        auto halves = [&](const std::vector<Band>& x, size_t k, const Band& y) {
+            return k + 1 < x.size() && x[k + 1].top < y.bottom &&
+                   level(y, x[k].top, x[k + 1].bottom);
+        };
+        size_t pairs = 0, aHalves = 0, bHalves = 0;
         for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
-            if (std::abs(a[i].top - b[j].top) * 3 <= h_ &&
-                std::abs(a[i].bottom - b[j].bottom) * 2 <= h_) {
+            if (level(a[i], b[j].top, b[j].bottom)) {
                 ++pairs, ++i, ++j;
+            } else if (halves(a, i, b[j])) {
+                ++pairs, ++aHalves, i += 2, ++j;
+            } else if (halves(b, j, a[i])) {
+                ++pairs, ++bHalves, ++i, j += 2;
             } else if (a[i].top < b[j].top) {
                 ++i;
             } else {
                 ++j;
             }
         }
-        return pairs * 5 >= a.size() * 4 && pairs * 5 >= b.size() * 4;
+        return pairs * 5 >= (a.size() - aHalves) * 4 && pairs * 5 >= (b.size() - bHalves) * 4;
     }
 
     // Whether the bands `bands`, `width` across, are a column of prose: at
