@@ -385,21 +385,20 @@ void ClearEdgeMasses(Pix* gray, Pix* dark, int height) {
 // so that the strokes come out whole, and each grown piece is added to the
 // ink `dark` where it is darker than kInk over less than kDarkOfLightPrint
 // percent of its pixels: the grey edge of dark print is the lesser part of
-// its piece.
-void AddBlurredLightPrint(Pix* dark, Pix* light, Pix* gray, Pix* contrast) {
+// its piece. `faint` is what is darker than kRuleInk, not quite paper.
+void AddBlurredLightPrint(Pix* dark, Pix* light, Pix* faint, Pix* contrast) {
     PixPtr edges(pixThresholdToBinary(contrast, kLightEdge));
-    PixPtr faint(edges ? pixThresholdToBinary(gray, kRuleInk) : nullptr);
-    if (!faint) {
+    if (!edges) {
         return;
     }
     pixInvert(edges.get(), edges.get());
-    pixAnd(faint.get(), faint.get(), edges.get());
+    PixPtr standing(pixAnd(nullptr, faint, edges.get()));
     const int reach = 2 * kLightGrowth + 1;
-    PixPtr grown(pixDilateBrick(nullptr, light, reach, reach));
+    PixPtr grown(standing ? pixDilateBrick(nullptr, light, reach, reach) : nullptr);
     if (!grown) {
         return;
     }
-    pixAnd(grown.get(), grown.get(), faint.get());
+    pixAnd(grown.get(), grown.get(), standing.get());
     pixOr(grown.get(), grown.get(), light);
     PIXA* pieces = nullptr;
     BOXA* boxes = pixConnComp(grown.get(), &pieces, 8);
@@ -462,10 +461,11 @@ PixPtr InkOf(Pix* gray, int height, bool evenPaper, bool blurred) {
             pixOr(dark.get(), dark.get(), found);
         }
     };
-    if (blurred) {
-        AddBlurredLightPrint(dark.get(), notPaper.get(), gray, contrast.get());
-    } else {
+    PixPtr faint(pixThresholdToBinary(gray, kRuleInk));
+    if (!blurred) {
         addApart(notPaper.get());
+    } else if (faint) {
+        AddBlurredLightPrint(dark.get(), notPaper.get(), faint.get(), contrast.get());
     }
     // Light rules (a web page's #ddd borders between its menu, main text,
     // side panel and footer; a table's grey lines) are lighter still: what
@@ -474,7 +474,6 @@ PixPtr InkOf(Pix* gray, int height, bool evenPaper, bool blurred) {
     // by; one along dark ink is the edge of a photographed sheet's border.
     const int length = kRuleLength * std::max(1, height);
     const int thick = std::max(3, height / 4);
-    PixPtr faint(pixThresholdToBinary(gray, kRuleInk));
     for (const auto& [w, h] : {std::pair{length, 1}, std::pair{1, length}}) {
         if (PixPtr line = faint ? ThinLines(faint.get(), w, h, thick) : PixPtr()) {
             addApart(line.get());
