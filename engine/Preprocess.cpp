@@ -3,6 +3,7 @@
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/Grounds.h"
 #include "engine/Paper.h"
 #include "engine/Polarity.h"
+#include "engine/Rank.h"
 #include "engine/Switches.h"
 
 namespace engine {
@@ -167,12 +169,127 @@ PixPtr WithSquarePixels(PixPtr gray, l_int32 xres, l_int32 yres, Projection& toP
     return square;
 }
 
+// Paper shaded toward a side edge of the page, as the binding shades a
+// book's inner margin on the glass, by more than kShadedPaper of the page's
+// paper gray; darker than kShadowFloor it is a dark border, not shade (see
+// ClearEdgeMasses).
+constexpr int kShadedPaper = 12;
+constexpr int kShadowFloor = 100;
+
+// How light the paper of each column of `gray` is: the gray that a tenth of
+// the column is lighter than (text covers less of a column than that).
+std::vector<int> ColumnPaper(Pix* gray) {
+    const int width = pixGetWidth(gray), height = pixGetHeight(gray);
+    const int wpl = pixGetWpl(gray);
+    const l_uint32* data = pixGetData(gray);
+    std::vector<std::array<int, 256>> histograms(static_cast<size_t>(width));
+    for (auto& histogram : histograms) {
+        histogram.fill(0);
+    }
+    // Every other row is plenty for a tenth of a column.
+    for (int y = 0; y < height; y += 2) {
+        const l_uint32* row = data + static_cast<ptrdiff_t>(y) * wpl;
+        for (int x = 0; x < width; ++x) {
+            ++histograms[static_cast<size_t>(x)][GET_DATA_BYTE(row, x)];
+        }
+    }
+    std::vector<int> paper(static_cast<size_t>(width), 255);
+    const int tenth = (height + 1) / 2 / 10;
+    for (size_t x = 0; x < paper.size(); ++x) {
+        int lighter = 0, level = 255;
+        for (; level > 0 && lighter + histograms[x][level] <= tenth; --level) {
+            lighter += histograms[x][level];
+        }
+        paper[x] = level;
+    }
+    return paper;
+}
+
+// Lifts the paper of the columns at the page's left and right edges that is
+// darker than the page's own to the page's paper gray, column by column: a
+// shade that runs the height of the page, as a binding's does.
+// The levelling's background is the lightest gray within a large square,
+// wider than a character so that no letter counts as background; so where
+// shade deepens toward the page's edge within that distance (a book's
+// binding), the square reaches lighter paper further in and the shaded
+// band stays gray. Grains of that gray beside the white that a turned page
+// brings in at its edge stand out as light print, in pieces as tall as the
+// page, which the layout joins to the lines beside them.
+void LiftShadedEdges(Pix* levelled) {
+    const int width = pixGetWidth(levelled), height = pixGetHeight(levelled);
+    if (width < 8 || height < 8) {
+        return;
+    }
+    std::vector<int> paper = ColumnPaper(levelled);
+    // The page's paper, from its middle half, where no binding shades it.
+    std::vector<int> middle(paper.begin() + width / 4, paper.begin() + 3 * width / 4);
+    const int page = Rank(std::move(middle), 0.5);
+    // Each column's factor, from a mean of five columns (a tenth of one
+    // column is a few hundred noisy pixels).
+    std::vector<float> lift(static_cast<size_t>(width), 1.0f);
+    auto shade = [&](int x) {
+        int sum = 0, count = 0;
+        for (int k = std::max(0, x - 2); k <= std::min(width - 1, x + 2); ++k) {
+            sum += paper[static_cast<size_t>(k)];
+            ++count;
+        }
+        return sum / count;
+    };
+    // The shade begins at the edge, or within an eighth of the page from it
+    // after white that a turned page brought in there or that the polarity
+    // step made of its darkest part (as a dark ground with nothing on it).
+    // That white's border is ragged, and the shade on its side of it in the
+    // columns it shares with the white is lifted with the shade's first
+    // column (white stays white).
+    bool any = false;
+    for (const int step : {1, -1}) {
+        const int edge = step > 0 ? 0 : width - 1;
+        int x = edge, k = 0;
+        for (; k < width / 8 && shade(x) >= page - kShadedPaper; x += step, ++k) {
+        }
+        const int first = x;
+        for (; k < width / 3; x += step, ++k) {
+            const int column = shade(x);
+            if (column >= page - kShadedPaper || column < kShadowFloor) {
+                break;
+            }
+            // Lifted, the shade's grain is coarser than the page's: it is
+            // lifted a little past the page's paper, to whiten as that does.
+            lift[static_cast<size_t>(x)] =
+                static_cast<float>(page + kShadedPaper) / static_cast<float>(column);
+            any = true;
+        }
+        if (x != first) {
+            for (int white = edge; white != first; white += step) {
+                lift[static_cast<size_t>(white)] = lift[static_cast<size_t>(first)];
+            }
+        }
+    }
+    if (!any) {
+        return;
+    }
+    const int wpl = pixGetWpl(levelled);
+    l_uint32* data = pixGetData(levelled);
+    for (int y = 0; y < height; ++y) {
+        l_uint32* row = data + static_cast<ptrdiff_t>(y) * wpl;
+        for (int x = 0; x < width; ++x) {
+            if (const float factor = lift[static_cast<size_t>(x)]; factor != 1.0f) {
+                const float lifted = static_cast<float>(GET_DATA_BYTE(row, x)) * factor;
+                SET_DATA_BYTE(row, x, static_cast<l_uint32>(std::min(255.0f, lifted)));
+            }
+        }
+    }
+}
+
 // Levels the background to white and stretches the ink to black. The white
 // point lies below the levelled background so that its noise becomes white.
 PixPtr Level(Pix* gray) {
     PixPtr background(pixBackgroundNormMorph(gray, nullptr, 4, 15, 220));
     if (!background) {
         return PixPtr(pixCopy(nullptr, gray));
+    }
+    if (IsOn(Rule::kShadedEdges)) {
+        LiftShadedEdges(background.get());
     }
     l_uint32 dark = 0;
     pixGetRankValue(background.get(), 2, 0.01f, &dark);

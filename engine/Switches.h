@@ -26,6 +26,7 @@ enum class Rule {
     kMendCapitalI,    // an I that begins a word no English word begins so made l
     kPaper,           // a photographed sheet found on its ground and flattened
     kEdgeMasses,      // dark ground reaching the page's edge painted paper
+    kShadedEdges,     // paper shaded toward a side edge (a book's binding) lifted
     kGrounds,         // a screenshot's flat grounds made paper, their text dark
     kBlurredPrint,    // an enlarged screenshot's small light print taken whole
     kBullets,         // a list's round bullets taken out

@@ -363,6 +363,42 @@ void WritePhotographedPage(const std::string& from, const std::string& to) {
     ptaDestroy(&photo);
 }
 
+void WriteBoundPage(const std::string& from, const std::string& to) {
+    Pix* page = pixRead(from.c_str());
+    ASSERT_NE(nullptr, page) << from;
+    Pix* gray = pixConvertTo8(page, 0);
+    pixDestroy(&page);
+    ASSERT_NE(nullptr, gray);
+    constexpr float kRadiansPerDegree = 3.14159265f / 180;
+    Pix* turned = pixRotate(gray, 0.5f * kRadiansPerDegree, L_ROTATE_AREA_MAP, L_BRING_IN_WHITE,
+                            pixGetWidth(gray), pixGetHeight(gray));
+    pixDestroy(&gray);
+    ASSERT_NE(nullptr, turned);
+    const l_int32 w = pixGetWidth(turned), h = pixGetHeight(turned);
+    const double zone = 0.2 * w;
+    // Grain from a fixed sequence, so that the page is the same every run.
+    unsigned state = 12345;
+    auto grain = [&state] {
+        double sum = 0;
+        for (int i = 0; i < 4; ++i) {
+            state = state * 1103515245u + 12345u;
+            sum += static_cast<double>((state >> 16) & 0x7fff) / 0x7fff - 0.5;
+        }
+        return 7 * sum * 1.7;
+    };
+    for (l_int32 y = 0; y < h; ++y) {
+        for (l_int32 x = 0; x < w; ++x) {
+            l_uint32 value = 0;
+            pixGetPixel(turned, x, y, &value);
+            const double near = std::max(0.0, 1 - x / zone);
+            const double shaded = value * (1 - 0.6 * std::pow(near, 1.5)) * 0.88 + 22 + grain();
+            pixSetPixel(turned, x, y, static_cast<l_uint32>(std::clamp(shaded, 0.0, 255.0)));
+        }
+    }
+    EXPECT_EQ(0, pixWrite(to.c_str(), turned, IFF_JFIF_JPEG));
+    pixDestroy(&turned);
+}
+
 void WriteMultipageTiff(const std::vector<std::string>& pages, const std::string& to) {
     for (size_t i = 0; i < pages.size(); ++i) {
         Pix* pix = pixRead(pages[i].c_str());

@@ -44,6 +44,12 @@ void WriteStandardFax(const std::string& from, const std::string& to);
 // the desk round it, as a JPEG of the page's size.
 void WritePhotographedPage(const std::string& from, const std::string& to);
 
+// Writes the gray page at `from` to `to` as a scanner sees a book's page
+// lying open on its glass: a little turned, the binding's shade darkening
+// the left fifth of the picture to under half its light at the edge, grain,
+// as a JPEG.
+void WriteBoundPage(const std::string& from, const std::string& to);
+
 // Writes the images at `pages` into one multi-page TIFF at `to`.
 void WriteMultipageTiff(const std::vector<std::string>& pages, const std::string& to);
 

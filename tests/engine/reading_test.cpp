@@ -459,6 +459,21 @@ TEST(EngineReading, TwoSheetsSideBySideOnADeskAreBothRead) {
     EXPECT_LT(CharacterErrorRate(Joined({left, right}), text), 0.05) << text;
 }
 
+// A book's page scanned with the binding's shade along its inner margin:
+// where the shade's paper met the white of the scan's edge, its grain stood
+// out as light print in bands as tall as the page, read as marks beside the
+// lines (4% of the characters wrong) or joining lines in pairs.
+TEST(EngineReading, ABookPageShadedByItsBindingIsRead) {
+    TempDir dir;
+    const std::vector<std::string> lines = Slice(3, 14);
+    DrawnPage page = PageOfSize(1240, 1754);
+    page.blocks = {{lines, 110, 150, 30, 1.7, "NanumMyeongjo"}};
+    testimages::WriteDrawnPage(dir / "page.png", page);
+    testimages::WriteBoundPage(dir / "page.png", dir / "scan.jpg");
+    const std::string text = Read(dir / "scan.jpg");
+    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.025) << text;
+}
+
 // Hanja after a Korean word, which the Korean models have no characters for,
 // are read with the Han model, Korean in parentheses staying Korean; and so
 // are Hanja in mixed script, whole words and stems before their particles
