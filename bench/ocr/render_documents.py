@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """Draws documents that are not prose, laid out by a browser engine: ruled
-office tables, thermal receipts, application forms, web articles, slides and
-messenger screenshots, some of them then scanned (a slight skew, noise, JPEG)
-or photographed lying on a desk. Each is an HTML page
+office tables, thermal receipts, application forms, web articles, slides,
+messenger screenshots and pages of a book, some of them then scanned (a
+slight skew, noise, JPEG; a book with its binding's shadow) or photographed
+lying on a desk. Each is an HTML page
 made here from data made up here and sentences of a text file, drawn by
 Debian's chromium in headless mode, with its text in the order a reader
 wants it: a table row by row, its cells left to right on one line; a
 receipt's or a form's row (an item and its price, a label and its answer)
 on one line; a web page's menu, article, side panel and footer; a slide's
 title, then its boxes left to right; a chat's messages top to bottom, each
-sender's name, the message, its time. Bullets, check boxes, avatars and
+sender's name, the message, its time; a book page's running header, its
+paragraphs, then its footnotes. Bullets, check boxes, avatars and
 rules are not text.
 
 Usage: render_documents.py OUT_DIR [--pages N] [--seed S] [--text FILE]
@@ -34,7 +36,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_TEXT = os.path.join(HERE, "..", "..", "tests", "accuracy", "text", "qt.txt")
 
 KINDS = ["table", "tablescan", "receipt", "form", "formscan", "web", "slide", "chat",
-         "receiptphoto", "formphoto"]
+         "receiptphoto", "formphoto", "book"]
 
 # Faces by their fontconfig names; each document takes one at random.
 FACES = ["NanumGothic", "NanumBarunGothic", "NanumSquare", "Noto Sans CJK KR", "UnDotum",
@@ -260,6 +262,79 @@ def render_slide(rng, pool, face):
     return page(face, rng.choice([20, 22, 24]), "".join(body)), truth, (1280, 720)
 
 
+def render_book(rng, pool, face):
+    """A page of a book: a running header (the chapter's title and the page
+    number at the outer edge), paragraphs of justified prose with their first
+    line indented, one or two of them with a footnote's number raised after a
+    word, and the footnotes under a short rule at the foot in smaller type.
+    Scanned later with the binding's shadow."""
+    chapter = f"제{rng.randint(1, 12)}장 " + phrase(rng, pool, 3)
+    number = str(rng.randint(12, 380))
+    even = int(number) % 2 == 0
+    header = [number, chapter] if even else [chapter, number]
+    notes = [rng.choice(pool) for _ in range(rng.randint(1, 2))]
+    # As much prose as the page holds above its footnotes: about 26 lines of
+    # 32 characters.
+    paragraphs, budget = [], 850
+    while budget > 60:
+        sentences = [rng.choice(pool) for _ in range(rng.randint(2, 4))]
+        while sum(map(len, sentences)) > budget and len(sentences) > 1:
+            sentences.pop()
+        paragraphs.append(" ".join(sentences).split())
+        budget -= sum(map(len, sentences)) + 30
+    truth = [" ".join(header)]
+    body = ["<div style='display:flex;justify-content:space-between;font-size:0.8em;"
+            "margin-bottom:2.2em'>" + "".join(f"<span>{esc(h)}</span>" for h in header) + "</div>"]
+    marked = sorted(rng.sample(range(len(paragraphs)), len(notes)))
+    for n, words in enumerate(paragraphs):
+        shown = list(words)
+        if n in marked:
+            at = rng.randrange(len(words))
+            mark = f"{marked.index(n) + 1})"
+            words = words[:at] + [words[at] + mark] + words[at + 1:]
+            shown = (shown[:at] + [esc(shown[at]) + f"<sup style='font-size:0.6em'>{mark}</sup>"]
+                     + [esc(w) for w in shown[at + 1:]])
+        else:
+            shown = [esc(w) for w in shown]
+        body.append("<p style='text-indent:1em;text-align:justify;margin:0 0 0.3em'>"
+                    + " ".join(shown) + "</p>")
+        truth.append(" ".join(words))
+    body.append("<div style='position:absolute;left:60px;right:60px;bottom:50px;"
+                "font-size:0.75em'><div style='width:30%;border-top:1px solid #333;"
+                "margin-bottom:0.6em'></div>"
+                + "".join(f"<div>{n + 1}) {esc(note)}</div>" for n, note in enumerate(notes))
+                + "</div>")
+    truth += [f"{n + 1}) {note}" for n, note in enumerate(notes)]
+    style = "body{padding:55px 60px 0}p{line-height:1.7}"
+    return page(face, rng.choice([13, 14]), "".join(body), style), truth, (560, 794)
+
+
+def bound(img, rng, nrng):
+    """The book page scanned lying open, a little turned on the glass: the
+    binding's shadow darkening the inner edge of the picture and the lines
+    there bent toward the spine, blurred and noisy, in gray."""
+    angle = rng.choice([-1, 1]) * rng.uniform(0.2, 0.8)
+    gray = img.convert("L").rotate(angle, resample=Image.BICUBIC, expand=True, fillcolor=255)
+    a = np.asarray(gray).astype(np.float32)
+    h, w = a.shape
+    # The inner edge is the left one on a right-hand page; either, here.
+    left = rng.random() < 0.5
+    zone = int(w * rng.uniform(0.14, 0.22))
+    x = np.arange(w, dtype=np.float32)
+    near = np.clip(1 - (x if left else w - 1 - x) / zone, 0, 1)
+    # The paper curves down into the spine: lines near it bend away from
+    # the page's middle, more at the top and foot.
+    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    bend = rng.uniform(6, 14) * near[None, :] ** 2 * (yy - h / 2) / (h / 2)
+    src = np.clip(np.rint(yy - bend), 0, h - 1).astype(np.int64)
+    a = a[src, xx.astype(np.int64)]
+    a = a * (1 - rng.uniform(0.45, 0.65) * near ** 1.5)[None, :]
+    gray = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8))
+    a = np.asarray(gray.filter(ImageFilter.GaussianBlur(0.6))).astype(np.float32)
+    a = a * 0.88 + 22 + nrng.normal(0, 7, (h, w))
+    return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8))
+
+
 # A messenger's colours: the room's ground, the others' bubbles, one's own
 # bubbles and their text.
 CHAT_THEMES = [("#b2c7d9", "#fff", "#fee500", "#111"), ("#fff", "#e9e9eb", "#3478f6", "#fff"),
@@ -357,7 +432,8 @@ def thermal(img, nrng):
 
 DRAW = {"table": render_table, "tablescan": render_table, "receipt": render_receipt,
         "form": render_form, "formscan": render_form, "web": render_web, "slide": render_slide,
-        "chat": render_chat, "receiptphoto": render_receipt, "formphoto": render_form}
+        "chat": render_chat, "receiptphoto": render_receipt, "formphoto": render_form,
+        "book": render_book}
 
 
 def main():
@@ -389,6 +465,9 @@ def main():
             if kind.endswith("scan"):
                 os.remove(stem + ".png")
                 scan(img, rng, nrng).save(stem + ".jpg", quality=80)
+            elif kind == "book":
+                os.remove(stem + ".png")
+                bound(img, rng, nrng).save(stem + ".jpg", quality=85)
             elif kind.endswith("photo"):
                 # Photographed lying on a desk, the picture a little larger
                 # than the sheet, as a phone frames it.
