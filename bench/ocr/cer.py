@@ -36,3 +36,18 @@ def bag_errors(reference, hypothesis):
     of the two."""
     ref, hyp = Counter(squeeze(reference)), Counter(squeeze(hypothesis))
     return max(sum((ref - hyp).values()), sum((hyp - ref).values())), sum(ref.values())
+
+
+def rows_read(reference, hypothesis):
+    """(rows read as rows, rows): a line of the reference (a table's row, its
+    cells separated by blanks) is read as a row when one line of the
+    hypothesis holds it with at most a seventh of its characters wrong, white
+    space ignored; a row split over two lines or run into another is not."""
+    rows = [squeeze(line) for line in reference.splitlines() if line.strip()]
+    lines = [squeeze(line) for line in hypothesis.splitlines() if line.strip()]
+    found = 0
+    for row in rows:
+        allowed = len(row) // 7
+        found += any(abs(len(line) - len(row)) <= allowed and distance(row, line) <= allowed
+                     for line in lines)
+    return found, len(rows)

@@ -53,6 +53,15 @@ RULES = ["kor", "hanja", "hanja-words", "english-runs", "english-line", "swallow
          "bullets", "orientation"]
 
 
+def rows_share(kind, pairs):
+    """The share of a document's rows read as rows (cer.rows_read), for the
+    kinds read by rows: tables, receipts, forms; nothing for the others."""
+    if not kind.startswith(("table", "receipt", "form")):
+        return ""
+    found = [cer.rows_read(reference, text) for reference, text in pairs]
+    return f"{100 * sum(f for f, _ in found) / max(1, sum(n for _, n in found)):.0f}%"
+
+
 def pages_of(folder, kind):
     found = glob.glob(os.path.join(folder, kind + "-*.png"))
     found += glob.glob(os.path.join(folder, kind + "-*.jpg"))
@@ -178,7 +187,7 @@ def main():
         return
     peer = not args.skip_tesseract
 
-    header = "| pages | n | engine CER | order-free"
+    header = "| pages | n | engine CER | order-free | rows as rows"
     if peer:
         header += f" | `tesseract {DEFAULTS}` CER | best tesseract setting | its CER"
     header += " | engine warm s/page"
@@ -195,7 +204,7 @@ def main():
         warm = warm_seconds(engine)
         warm_all.extend(warm)
         row = (f"| {kind} | {len(images)} | {rate(pairs['engine']):.2f}%"
-               f" | {rate(pairs['engine'], cer.bag_errors):.2f}%")
+               f" | {rate(pairs['engine'], cer.bag_errors):.2f}% | {rows_share(kind, pairs['engine'])}")
         if peer:
             timed = [run_tesseract(TIMED, i, True) for i in images]
             pairs[TIMED] = list(zip(refs, [t for t, _ in timed]))
@@ -216,7 +225,7 @@ def main():
             row += throughput(sum(warm) / len(warm), sum(s for _, s in timed) / len(timed))
         print(row + " |", flush=True)
     row = (f"| all | {len(totals['engine'])} | {rate(totals['engine']):.2f}%"
-           f" | {rate(totals['engine'], cer.bag_errors):.2f}%")
+           f" | {rate(totals['engine'], cer.bag_errors):.2f}% |")
     if peer:
         rates = {s: rate(totals[s]) for s in SETTINGS}
         best = min(SETTINGS, key=lambda s: rates[s])
