@@ -3,6 +3,7 @@
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -90,7 +91,121 @@ bool TextBeside(Pix* binary, int x, int y, int w, int h, int height) {
            middle * 100 <= tall * kLowest;
 }
 
+// Clears the piece at (`x`, `y`), `w` x `h`, from `binary` and paints it
+// paper in `gray`, with its grey rim, which the ink threshold left out.
+void TakeOut(Pix* binary, Pix* gray, int x, int y, int w, int h) {
+    if (BOX* piece = boxCreate(x, y, w, h); piece != nullptr) {
+        pixClearInRect(binary, piece);
+        boxDestroy(&piece);
+    }
+    if (BOX* rim = boxCreate(std::max(0, x - 2), std::max(0, y - 2), w + 4, h + 4);
+        rim != nullptr) {
+        pixSetInRectArbitrary(gray, rim, 255);
+        boxDestroy(&rim);
+    }
+}
+
+// A check box's sides lie between these shares (in percent) of a
+// character's height: a form's box is drawn about as high as its text, its
+// frame's width round that. The ㅁ of a syllable is lower than its text
+// (three quarters of it in 미, whose ㅣ may stand a third of a character
+// off in a wide face).
+constexpr int kLeastBox = 80;
+constexpr int kMostBox = 130;
+// Its sides are within kSquareSides percent of each other. Empty, its ink
+// is a frame: the band kFrameBand percent of the box in from each side is
+// inked along kFramed percent of its length, and nothing inside the bands
+// (a scanned frame is blurred thick); checked, it is filled, kSolid percent
+// of its box (a disc fills about 78%).
+constexpr int kSquareSides = 120;
+constexpr int kFrameBand = 25;
+constexpr int kFramed = 85;
+constexpr int kSolid = 90;
+// Nothing is inked within kBoxBefore percent of a character before it,
+// kBoxAfter percent after it, nor kBoxClear percent above and below it: a
+// form sets its boxes apart from what precedes them and close to their
+// labels, where a frame among letters has a letter close before it (the O
+// of NONE, the 口 of 人口, the ㅁ of 미 after the syllable before it), and
+// the ㅁ of a shorter syllable (몸, 음) more of the syllable over or under it.
+constexpr int kBoxBefore = 50;
+constexpr int kBoxAfter = 15;
+constexpr int kBoxClear = 25;
+// A frame's corners are inked, within kCorner percent of its side of each
+// corner; a round letter's (O, o) are not.
+constexpr int kCorner = 15;
+
+// How many of the rows of the rectangle at (`x`, `y`), `w` x `h`, of
+// `binary` hold ink, or of its columns when `columns`.
+int LinesInked(Pix* binary, int x, int y, int w, int h, bool columns) {
+    PixPtr part = Part(binary, x, y, w, h);
+    NUMA* counts = !part     ? nullptr
+                   : columns ? pixCountPixelsByColumn(part.get())
+                             : pixCountPixelsByRow(part.get(), nullptr);
+    int inked = 0;
+    for (int i = 0; counts != nullptr && i < numaGetCount(counts); ++i) {
+        l_int32 count = 0;
+        numaGetIValue(counts, i, &count);
+        inked += count > 0 ? 1 : 0;
+    }
+    numaDestroy(&counts);
+    return inked;
+}
+
+// Whether the piece of `binary` in the box at (`x`, `y`), `w` x `h`, which
+// holds no other ink, is drawn as a check box: a square frame, or a filled
+// square.
+bool CheckBoxShape(Pix* binary, int x, int y, int w, int h) {
+    const l_int32 ink = InkIn(binary, x, y, w, h);
+    if (ink * 100 >= w * h * kSolid) {
+        return true;
+    }
+    // Each side in its band: a photographed frame's sides slant a little.
+    const int bandW = std::max(1, w * kFrameBand / 100), bandH = std::max(1, h * kFrameBand / 100);
+    const bool sides = LinesInked(binary, x, y, w, bandH, true) * 100 >= w * kFramed &&
+                       LinesInked(binary, x, y + h - bandH, w, bandH, true) * 100 >= w * kFramed &&
+                       LinesInked(binary, x, y, bandW, h, false) * 100 >= h * kFramed &&
+                       LinesInked(binary, x + w - bandW, y, bandW, h, false) * 100 >= h * kFramed;
+    const int cornerW = std::max(1, w * kCorner / 100), cornerH = std::max(1, h * kCorner / 100);
+    const bool corners = InkIn(binary, x, y, cornerW, cornerH) > 0 &&
+                         InkIn(binary, x + w - cornerW, y, cornerW, cornerH) > 0 &&
+                         InkIn(binary, x, y + h - cornerH, cornerW, cornerH) > 0 &&
+                         InkIn(binary, x + w - cornerW, y + h - cornerH, cornerW, cornerH) > 0;
+    return sides && corners &&
+           InkIn(binary, x + bandW, y + bandH, w - 2 * bandW, h - 2 * bandH) == 0;
+}
+
 }  // namespace
+
+void ClearCheckBoxes(Pix* binary, Pix* gray, int height) {
+    if (height <= 0) {
+        return;
+    }
+    // Found on the ink as it came, as the bullets are.
+    BOXA* boxes = pixConnCompBB(binary, 8);
+    std::vector<std::array<int, 4>> found;
+    for (int i = 0; boxes != nullptr && i < boxaGetCount(boxes); ++i) {
+        l_int32 x = 0, y = 0, w = 0, h = 0;
+        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+        const int least = height * kLeastBox / 100, most = height * kMostBox / 100;
+        if (w < least || h < least || w > most || h > most ||
+            std::max(w, h) * 100 > std::min(w, h) * kSquareSides ||
+            !CheckBoxShape(binary, x, y, w, h)) {
+            continue;
+        }
+        const int before = height * kBoxBefore / 100, after = height * kBoxAfter / 100;
+        const int clear = height * kBoxClear / 100;
+        if (InkIn(binary, x - before, y, before, h) != 0 ||
+            InkIn(binary, x + w, y, after, h) != 0 || InkIn(binary, x, y - clear, w, clear) != 0 ||
+            InkIn(binary, x, y + h, w, clear) != 0) {
+            continue;
+        }
+        found.push_back({x, y, w, h});
+    }
+    boxaDestroy(&boxes);
+    for (const auto& [x, y, w, h] : found) {
+        TakeOut(binary, gray, x, y, w, h);
+    }
+}
 
 void ClearBullets(Pix* binary, Pix* gray, int height) {
     if (height <= 0) {
@@ -129,17 +244,7 @@ void ClearBullets(Pix* binary, Pix* gray, int height) {
     std::vector<Dot> lists;
     std::copy_if(bullets.begin(), bullets.end(), std::back_inserter(lists), listed);
     for (const Dot& b : lists) {
-        BOX* dot = boxCreate(b.x, b.y, b.w, b.h);
-        if (dot != nullptr) {
-            pixClearInRect(binary, dot);
-            boxDestroy(&dot);
-        }
-        // The dot's grey rim too, which the ink threshold left out.
-        BOX* rim = boxCreate(std::max(0, b.x - 2), std::max(0, b.y - 2), b.w + 4, b.h + 4);
-        if (rim != nullptr) {
-            pixSetInRectArbitrary(gray, rim, 255);
-            boxDestroy(&rim);
-        }
+        TakeOut(binary, gray, b.x, b.y, b.w, b.h);
     }
 }
 

@@ -13,4 +13,11 @@ namespace engine {
 // foot; a middle dot between words has ink before it.
 void ClearBullets(Pix* binary, Pix* gray, int height);
 
+// Takes a form's check boxes out of the prepared page the same way: a square
+// about as high as the text, empty (a frame) or checked (filled), set apart
+// from what precedes it, with its label close after it and nothing over or
+// under it. The recogniser reads a frame as 디, o or O, a filled one as a
+// syllable of junk.
+void ClearCheckBoxes(Pix* binary, Pix* gray, int height);
+
 }  // namespace engine

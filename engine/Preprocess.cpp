@@ -693,6 +693,9 @@ PreparedPage Prepare(PixPtr page) {
     if (IsOn(Rule::kBullets)) {
         ClearBullets(prepared.binary.get(), work.get(), static_cast<int>(std::lround(height)));
     }
+    if (IsOn(Rule::kCheckBoxes)) {
+        ClearCheckBoxes(prepared.binary.get(), work.get(), static_cast<int>(std::lround(height)));
+    }
     prepared.gray = std::move(work);
     prepared.toPage = toPage;
     prepared.charHeight = static_cast<int>(std::lround(height));

@@ -29,6 +29,7 @@ constexpr const char* kNames[] = {"kor",
                                   "grounds",
                                   "blurred-print",
                                   "bullets",
+                                  "check-boxes",
                                   "orientation"};
 static_assert(std::size(kNames) == static_cast<size_t>(Rule::kCount), "a name for every rule");
 

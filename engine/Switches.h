@@ -30,6 +30,7 @@ enum class Rule {
     kGrounds,         // a screenshot's flat grounds made paper, their text dark
     kBlurredPrint,    // an enlarged screenshot's small light print taken whole
     kBullets,         // a list's round bullets taken out
+    kCheckBoxes,      // a form's check boxes taken out
     kOrientation,     // a page turned upright when the orientation model says so
     kCount
 };

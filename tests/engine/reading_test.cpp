@@ -275,6 +275,33 @@ TEST(EngineReading, EntriesSideBySideAreReadAsRowsOnlyWhereTheyPair) {
     }
 }
 
+// A form's row of choices, each after a check box about as high as its
+// text: empty ones drawn as frames, the chosen one filled. The recogniser
+// read the frames and the filled square as syllables of junk (디, 뿔) or
+// as o and O; they are taken out and the row reads as its words.
+TEST(EngineReading, AFormsCheckBoxesAreNotReadAsLetters) {
+    TempDir dir;
+    DrawnPage page = PageOfSize(1500, 320);
+    const int top = 120, side = 34;
+    const std::vector<std::string> words = {"오전", "오후", "방문"};
+    page.blocks = {{{"구분"}, 80, top, 36, 1.6}};
+    for (size_t i = 0; i < words.size(); ++i) {
+        const int x = 330 + static_cast<int>(i) * 300;
+        if (i == 1) {
+            page.fills.push_back({x, top + 2, side, side, 0});
+        } else {
+            page.fills.insert(page.fills.end(), {{x, top + 2, side, 3, 0},
+                                                 {x, top + side - 1, side, 3, 0},
+                                                 {x, top + 2, 3, side, 0},
+                                                 {x + side - 3, top + 2, 3, side, 0}});
+        }
+        page.blocks.push_back({{words[i]}, x + side + 10, top, 36, 1.6});
+    }
+    testimages::WriteDrawnPage(dir / "form.png", page);
+    const std::string text = Read(dir / "form.png");
+    EXPECT_LT(CharacterErrorRate("구분 오전 오후 방문", text), 0.01) << text;
+}
+
 // A slide's two boxes side by side, each a list whose items stand level with
 // the other's (the second's short, as a receipt's prices are), drawn with
 // rounded corners whose arcs the ink threshold breaks (four sides that do
