@@ -3,7 +3,6 @@
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -89,6 +88,24 @@ bool TextBeside(Pix* binary, int x, int y, int w, int h, int height) {
     const int middle = centre - top;
     return tall * 100 >= std::max(w, h) * kTaller && middle * 100 >= tall * kHighest &&
            middle * 100 <= tall * kLowest;
+}
+
+// A connected piece of ink's box.
+struct Piece {
+    int x, y, w, h;
+};
+
+// The boxes of the connected pieces of `binary`.
+std::vector<Piece> PiecesOf(Pix* binary) {
+    std::vector<Piece> pieces;
+    BOXA* boxes = pixConnCompBB(binary, 8);
+    for (int i = 0; boxes != nullptr && i < boxaGetCount(boxes); ++i) {
+        l_int32 x = 0, y = 0, w = 0, h = 0;
+        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+        pieces.push_back({x, y, w, h});
+    }
+    boxaDestroy(&boxes);
+    return pieces;
 }
 
 // Clears the piece at (`x`, `y`), `w` x `h`, from `binary` and paints it
@@ -181,11 +198,8 @@ void ClearCheckBoxes(Pix* binary, Pix* gray, int height) {
         return;
     }
     // Found on the ink as it came, as the bullets are.
-    BOXA* boxes = pixConnCompBB(binary, 8);
-    std::vector<std::array<int, 4>> found;
-    for (int i = 0; boxes != nullptr && i < boxaGetCount(boxes); ++i) {
-        l_int32 x = 0, y = 0, w = 0, h = 0;
-        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+    std::vector<Piece> found;
+    for (const auto& [x, y, w, h] : PiecesOf(binary)) {
         const int least = height * kLeastBox / 100, most = height * kMostBox / 100;
         if (w < least || h < least || w > most || h > most ||
             std::max(w, h) * 100 > std::min(w, h) * kSquareSides ||
@@ -201,7 +215,6 @@ void ClearCheckBoxes(Pix* binary, Pix* gray, int height) {
         }
         found.push_back({x, y, w, h});
     }
-    boxaDestroy(&boxes);
     for (const auto& [x, y, w, h] : found) {
         TakeOut(binary, gray, x, y, w, h);
     }
@@ -213,14 +226,8 @@ void ClearBullets(Pix* binary, Pix* gray, int height) {
     }
     // The bullets are all found on the ink as it came before any is
     // cleared: the second of two asterisks ("**") has the first before it.
-    BOXA* boxes = pixConnCompBB(binary, 8);
-    struct Dot {
-        int x, y, w, h;
-    };
-    std::vector<Dot> bullets;
-    for (int i = 0; boxes != nullptr && i < boxaGetCount(boxes); ++i) {
-        l_int32 x = 0, y = 0, w = 0, h = 0;
-        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+    std::vector<Piece> bullets;
+    for (const auto& [x, y, w, h] : PiecesOf(binary)) {
         const int least = height * kLeastBullet / 100, most = height * kMostBullet / 100;
         if (w < least || h < least || w > most || h > most ||
             std::max(w, h) * 100 > std::min(w, h) * kRoundSides ||
@@ -234,16 +241,15 @@ void ClearBullets(Pix* binary, Pix* gray, int height) {
             bullets.push_back({x, y, w, h});
         }
     }
-    boxaDestroy(&boxes);
-    auto listed = [&](const Dot& a) {
-        return std::any_of(bullets.begin(), bullets.end(), [&](const Dot& b) {
+    auto listed = [&](const Piece& a) {
+        return std::any_of(bullets.begin(), bullets.end(), [&](const Piece& b) {
             return b.y != a.y && std::abs(b.y - a.y) * 100 <= height * kListReach &&
                    std::abs(b.x - a.x) <= 2 && std::abs(b.w - a.w) <= 2 && std::abs(b.h - a.h) <= 2;
         });
     };
-    std::vector<Dot> lists;
+    std::vector<Piece> lists;
     std::copy_if(bullets.begin(), bullets.end(), std::back_inserter(lists), listed);
-    for (const Dot& b : lists) {
+    for (const Piece& b : lists) {
         TakeOut(binary, gray, b.x, b.y, b.w, b.h);
     }
 }

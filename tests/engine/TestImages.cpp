@@ -294,12 +294,21 @@ void WriteTurnedJpeg(const std::string& from, const std::string& to, int quarter
                             bytes.substr(0, 2) + ExifSegment(orientation, false) + bytes.substr(2));
 }
 
-void WriteStandardFax(const std::string& from, const std::string& to) {
+namespace {
+
+// The image at `from` in 8-bit gray; null when it cannot be read.
+Pix* ReadGray(const std::string& from) {
     Pix* page = pixRead(from.c_str());
-    ASSERT_NE(nullptr, page) << from;
-    Pix* gray = pixConvertTo8(page, 0);
+    Pix* gray = page != nullptr ? pixConvertTo8(page, 0) : nullptr;
     pixDestroy(&page);
-    ASSERT_NE(nullptr, gray);
+    return gray;
+}
+
+}  // namespace
+
+void WriteStandardFax(const std::string& from, const std::string& to) {
+    Pix* gray = ReadGray(from);
+    ASSERT_NE(nullptr, gray) << from;
     const l_int32 width = pixGetWidth(gray), height = pixGetHeight(gray) / 2;
     Pix* fax = pixCreate(width, height, 1);
     ASSERT_NE(nullptr, fax);
@@ -318,11 +327,8 @@ void WriteStandardFax(const std::string& from, const std::string& to) {
 }
 
 void WritePhotographedPage(const std::string& from, const std::string& to) {
-    Pix* page = pixRead(from.c_str());
-    ASSERT_NE(nullptr, page) << from;
-    Pix* gray = pixConvertTo8(page, 0);
-    pixDestroy(&page);
-    ASSERT_NE(nullptr, gray);
+    Pix* gray = ReadGray(from);
+    ASSERT_NE(nullptr, gray) << from;
     const l_int32 w = pixGetWidth(gray), h = pixGetHeight(gray);
     // The sheet's corners in the picture: the far edge two thirds as wide as
     // the near one, the whole a little turned.
@@ -364,11 +370,8 @@ void WritePhotographedPage(const std::string& from, const std::string& to) {
 }
 
 void WriteBoundPage(const std::string& from, const std::string& to) {
-    Pix* page = pixRead(from.c_str());
-    ASSERT_NE(nullptr, page) << from;
-    Pix* gray = pixConvertTo8(page, 0);
-    pixDestroy(&page);
-    ASSERT_NE(nullptr, gray);
+    Pix* gray = ReadGray(from);
+    ASSERT_NE(nullptr, gray) << from;
     constexpr float kRadiansPerDegree = 3.14159265f / 180;
     Pix* turned = pixRotate(gray, 0.5f * kRadiansPerDegree, L_ROTATE_AREA_MAP, L_BRING_IN_WHITE,
                             pixGetWidth(gray), pixGetHeight(gray));
