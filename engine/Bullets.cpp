@@ -90,6 +90,15 @@ bool TextBeside(Pix* binary, int x, int y, int w, int h, int height) {
            middle * 100 <= tall * kLowest;
 }
 
+// Whether a piece `w` x `h` is between `least` and `most` percent of a
+// character `height` both high and wide, its sides within `sides` percent of
+// each other.
+bool Squarish(int w, int h, int height, int least, int most, int sides) {
+    const int low = height * least / 100, high = height * most / 100;
+    return w >= low && h >= low && w <= high && h <= high &&
+           std::max(w, h) * 100 <= std::min(w, h) * sides;
+}
+
 // A connected piece of ink's box.
 struct Piece {
     int x, y, w, h;
@@ -200,9 +209,7 @@ void ClearCheckBoxes(Pix* binary, Pix* gray, int height) {
     // Found on the ink as it came, as the bullets are.
     std::vector<Piece> found;
     for (const auto& [x, y, w, h] : PiecesOf(binary)) {
-        const int least = height * kLeastBox / 100, most = height * kMostBox / 100;
-        if (w < least || h < least || w > most || h > most ||
-            std::max(w, h) * 100 > std::min(w, h) * kSquareSides ||
+        if (!Squarish(w, h, height, kLeastBox, kMostBox, kSquareSides) ||
             !CheckBoxShape(binary, x, y, w, h)) {
             continue;
         }
@@ -228,9 +235,7 @@ void ClearBullets(Pix* binary, Pix* gray, int height) {
     // cleared: the second of two asterisks ("**") has the first before it.
     std::vector<Piece> bullets;
     for (const auto& [x, y, w, h] : PiecesOf(binary)) {
-        const int least = height * kLeastBullet / 100, most = height * kMostBullet / 100;
-        if (w < least || h < least || w > most || h > most ||
-            std::max(w, h) * 100 > std::min(w, h) * kRoundSides ||
+        if (!Squarish(w, h, height, kLeastBullet, kMostBullet, kRoundSides) ||
             InkIn(binary, x, y, w, h) * 100 < w * h * kFilled) {
             continue;
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ImageInput.h"
+#include "engine/Rank.h"
 
 namespace engine {
 
@@ -140,16 +141,8 @@ int GrayOf(Pix* gray, const Ground& ground) {
             }
         }
     }
-    auto rank = [&](long long share) {
-        long long seen = 0;
-        for (int v = 0; v < 256; ++v) {
-            seen += counts[static_cast<size_t>(v)];
-            if (seen * 10 > share * ground.pixels) {
-                return v;
-            }
-        }
-        return 255;
-    };
+    // The gray `share` tenths of the pixels are no lighter than.
+    auto rank = [&](long long share) { return GrayBeyond(counts, share * ground.pixels / 10); };
     const int median = rank(5);
     return rank(9) - rank(1) > kGroundSpread ? -1 : median;
 }

@@ -194,13 +194,9 @@ std::vector<int> ColumnPaper(Pix* gray) {
         }
     }
     std::vector<int> paper(static_cast<size_t>(width), 255);
-    const int tenth = (height + 1) / 2 / 10;
+    const int counted = (height + 1) / 2;
     for (size_t x = 0; x < paper.size(); ++x) {
-        int lighter = 0, level = 255;
-        for (; level > 0 && lighter + histograms[x][level] <= tenth; --level) {
-            lighter += histograms[x][level];
-        }
-        paper[x] = level;
+        paper[x] = GrayBeyond(histograms[x], counted - counted / 10 - 1);
     }
     return paper;
 }
