@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string_view>
 
 #include "engine/Confidences.h"
@@ -13,11 +14,12 @@ namespace engine {
 
 namespace {
 
-// Fewer characters than this on a line say too little about it: a row of a
-// form or a receipt ("구분 ☐종일 ☐오전 ☐방문"), whose check boxes read as
+// Fewer characters than this on a line say too little about it (a cell of a
+// table, a label). The last line of a paragraph ("努力하였다.") says enough:
+// one of 12 let its Hanja go unread. A form's check boxes, which read as
 // syllables the Hangul model doubts and as Hanja (口, 圖) the Han model is
-// sure of. Mixed-script lines are lines of prose.
-constexpr size_t kFewestCharacters = 12;
+// sure of, are taken out of the page before its lines are read.
+constexpr size_t kFewestCharacters = 5;
 
 // Whether `next` begins a word after the Hanja `previous`: as the Han model
 // read it, which begins a word in between (its boxes' left edges are where
@@ -28,6 +30,10 @@ bool StartsWordAfterHanja(const std::vector<Symbol>& han, const Symbol& previous
     return std::any_of(han.begin(), han.end(), [&](const Symbol& symbol) {
         return symbol.startsWord && symbol.left > previous.left && symbol.left <= next.right;
     });
+}
+
+bool IsDigit(const Symbol& symbol) {
+    return symbol.text.size() == 1 && symbol.text[0] >= '0' && symbol.text[0] <= '9';
 }
 
 bool IsSureSyllable(const Symbol& symbol) {
@@ -57,6 +63,23 @@ bool BeginsEnding(const Symbol& symbol) {
                                                        "지", "다", "라", "란"};
     return IsParticle(symbol) || std::find(std::begin(kBeginnings), std::end(kBeginnings),
                                            symbol.text) != std::end(kBeginnings);
+}
+
+// Whether the ending or particle `symbols[at]` may stand where it does,
+// before `end`: a past or a polite stem (했, 됐, 합) goes on with an ending
+// of its own, and neither ends the word nor takes a noun's particle. The
+// Hangul model reads a Hanja as one (報 as 했: "情報" read as 情했,
+// "警報를" as 警했를).
+bool GoesOnAsEnding(const std::vector<Symbol>& symbols, size_t at, size_t end) {
+    static constexpr std::string_view kGoesOn[] = {"했", "됐", "합"};
+    static constexpr std::string_view kNounParticles[] = {"은", "이", "가", "를", "의",
+                                                          "에", "와", "과", "도", "로"};
+    if (std::find(std::begin(kGoesOn), std::end(kGoesOn), symbols[at].text) == std::end(kGoesOn)) {
+        return true;
+    }
+    return at + 1 < end && IsHangulSyllable(symbols[at + 1].text) &&
+           std::find(std::begin(kNounParticles), std::end(kNounParticles), symbols[at + 1].text) ==
+               std::end(kNounParticles);
 }
 
 // A mark that may end a word after its syllables: a full stop, a comma, a
@@ -122,14 +145,10 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
     if (pitch <= 0) {
         return hangul;
     }
-    // Hanja in parentheses after their word ("결과(結果)를") are the
-    // parentheses' reading's to take (Recognizer::ReadHanja): the words that
-    // reach into a pair of parentheses are left alone.
-    std::vector<char> parentheses(hangul.size(), 0);
-    for (const Run& inside : HanjaCandidates(hangul)) {
-        std::fill(parentheses.begin() + static_cast<long>(inside.first - 1),
-                  parentheses.begin() + static_cast<long>(inside.last + 2), 1);
-    }
+    // What stands in parentheses ("결과(結果)를", "農村(농촌)의", "第3條(定義)")
+    // is the parentheses' reading's to take (Recognizer::ReadHanja) or a
+    // reading in Hangul: a word is weighed up to its opening parenthesis,
+    // and what follows stays.
     std::vector<Symbol> merged;
     // A line in mixed script has words whose Hanja the Han model is
     // certain of; a Korean line the Hangul model doubted throughout (off a
@@ -137,11 +156,17 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
     bool certain = false;
     for (size_t first = 0; first < hangul.size();) {
         const size_t end = WordEnd(hangul, first);
-        // The word's Hangul end: the syllables the Hangul model was sure of
-        // from a particle or an ending on (a Hanja it does not know may read
-        // as a syllable it is sure of, "年" as "쑤"), the marks after them, and
-        // the particles before them whatever its confidence.
-        size_t sure = end;
+        // The word's Hangul end, before any parenthesis: the syllables the
+        // Hangul model was sure of from a particle or an ending on (a Hanja
+        // it does not know may read as a syllable it is sure of, "年" as
+        // "쑤"), the marks after them, and the particles before them whatever
+        // its confidence.
+        const size_t open = static_cast<size_t>(
+            std::find_if(hangul.begin() + static_cast<long>(first),
+                         hangul.begin() + static_cast<long>(end),
+                         [](const Symbol& symbol) { return symbol.text == "("; }) -
+            hangul.begin());
+        size_t sure = open;
         while (sure > first && IsClosingMark(hangul[sure - 1])) {
             --sure;
         }
@@ -149,11 +174,12 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
         while (from > first && IsSureSyllable(hangul[from - 1])) {
             --from;
         }
-        while (from < sure && !BeginsEnding(hangul[from])) {
+        while (from < sure && !(BeginsEnding(hangul[from]) && GoesOnAsEnding(hangul, from, sure))) {
             ++from;
         }
-        sure = from < sure ? from : end;
-        while (sure > first + 1 && IsParticle(hangul[sure - 1])) {
+        sure = from < sure ? from : open;
+        while (sure > first + 1 && IsParticle(hangul[sure - 1]) &&
+               GoesOnAsEnding(hangul, sure - 1, open)) {
             --sure;
         }
         auto keep = [&] {
@@ -164,10 +190,7 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
                 merged[at].startsWord = StartsWordAfterHanja(han, merged[at - 1], merged[at]);
             }
         };
-        const bool parenthesized =
-            std::any_of(parentheses.begin() + static_cast<long>(first),
-                        parentheses.begin() + static_cast<long>(end), [](char in) { return in; });
-        if (sure == first || parenthesized) {
+        if (sure == first) {
             keep();
             first = end;
             continue;
@@ -182,39 +205,77 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
         if (sure < end) {
             right = std::min(right, hangul[sure].left);
         }
+        // A word read as its particle alone, over a box two characters wide
+        // or more ("數는" as 는 over both, "統一은" as 은): the stem stands in
+        // the box but for its last character, and the particle stays.
+        const Symbol& last = hangul[sure - 1];
+        const int lastWide =
+            static_cast<int>(std::lround(static_cast<double>(last.right - last.left) / pitch));
+        const bool particleOverStem =
+            sure == first + 1 && sure == open && IsParticle(last) && lastWide >= 2;
+        if (particleOverStem) {
+            right = last.right - (last.right - last.left) / lastWide;
+            sure = first;
+        }
         // The Han model's Hanja there: from its first character that begins
         // in the doubted part on, while they are Hanja, as many as the part is
-        // wide or as it read beginning there, when it is sure of them. The characters
-        // come in order, but the boxes of either model may begin a character
-        // early or late, and the Hangul model's may cover part of one.
+        // wide, as it read beginning there or as the Hangul model read
+        // syllables there, whichever is most, when it is sure of them. The
+        // characters come in order, but the boxes of either model may begin a
+        // character early or late, and the Hangul model's may cover part of
+        // one or be narrower than its ink (two Hanja read as 압몰, 53 pixels
+        // at a pitch of 37). A character of the Han model's that begins in
+        // the part's last quarter of a character is not counted: it is most
+        // often its reading of the particle after the part (를 as 時 in
+        // "義務時를").
         auto inPart = [&](const Symbol& symbol) {
             return symbol.left >= left - pitch / 2 && symbol.left < right;
         };
         const int wide =
             std::max(1, static_cast<int>(std::lround(static_cast<double>(right - left) / pitch)));
-        const int count =
-            std::max(wide, static_cast<int>(std::count_if(han.begin(), han.end(), inPart)));
+        const auto syllables = std::count_if(
+            hangul.begin() + static_cast<long>(first), hangul.begin() + static_cast<long>(sure),
+            [](const Symbol& symbol) { return IsHangulSyllable(symbol.text); });
+        const int count = std::max(
+            {wide, static_cast<int>(syllables),
+             static_cast<int>(std::count_if(han.begin(), han.end(), [&](const Symbol& symbol) {
+                 return inPart(symbol) && symbol.left < right - pitch / 4;
+             }))});
+        // Digits among them stay ("第3條", "第12條"): the Hangul model reads
+        // the Hanja round them as marks.
         std::vector<Symbol> hanja;
+        int hanjaCount = 0;
+        for (auto at = std::find_if(han.begin(), han.end(), inPart);
+             at != han.end() && hanjaCount < count && at->confidence >= kLeastHanjaInWord; ++at) {
+            const bool digit = IsDigit(*at);
+            if (!IsHanja(at->text) && !(digit && hanjaCount > 0)) {
+                break;
+            }
+            hanja.push_back(*at);
+            hanjaCount += digit ? 0 : 1;
+        }
+        while (!hanja.empty() && !IsHanja(hanja.back().text)) {
+            hanja.pop_back();
+        }
         float sum = 0, hanLeast = 100;
         bool dashes = true;
-        for (auto at = std::find_if(han.begin(), han.end(), inPart);
-             at != han.end() && static_cast<int>(hanja.size()) < count && IsHanja(at->text) &&
-             at->confidence >= kLeastHanjaInWord;
-             ++at) {
-            hanja.push_back(*at);
-            sum += at->confidence;
-            hanLeast = std::min(hanLeast, at->confidence);
-            dashes = dashes && at->text == "一";
+        for (const Symbol& symbol : hanja) {
+            sum += symbol.confidence;
+            hanLeast = std::min(hanLeast, symbol.confidence);
+            dashes = dashes && (symbol.text == "一" || !IsHanja(symbol.text));
         }
         if (!hanja.empty() && sum < kSureHanjaInWord * static_cast<float>(hanja.size())) {
             hanja.clear();
         }
         // The Hanja take the first characters of the doubted part; what the
-        // Hangul model read beyond them stays.
-        const int boundary =
-            left + (right - left) * std::min(static_cast<int>(hanja.size()), wide) / wide;
-        float hangulLeast = 100;
-        bool doubted = false;
+        // Hangul model read beyond them stays. As many as the part is wide
+        // take all of it, since a box may reach past the part's end (깔 over
+        // 411-503 of a part ending at 448).
+        const int boundary = static_cast<int>(hanja.size()) >= wide
+                                 ? std::numeric_limits<int>::max()
+                                 : left + (right - left) * static_cast<int>(hanja.size()) / wide;
+        float hangulLeast = particleOverStem ? last.confidence : 100;
+        bool doubted = particleOverStem && !IsSureSyllable(last);
         size_t replaced = first;
         while (replaced < sure && CentreOf(hangul[replaced]) < boundary) {
             hangulLeast = std::min(hangulLeast, hangul[replaced].confidence);
@@ -249,8 +310,14 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
         hanja.front().startsLine = hangul[first].startsLine;
         hanja.front().startsParagraph = hangul[first].startsParagraph;
         merged.insert(merged.end(), hanja.begin(), hanja.end());
+        const size_t kept = merged.size();
         merged.insert(merged.end(), hangul.begin() + static_cast<long>(replaced),
                       hangul.begin() + static_cast<long>(end));
+        if (kept < merged.size()) {
+            merged[kept].startsWord = false;
+            merged[kept].startsLine = false;
+            merged[kept].startsParagraph = false;
+        }
         first = end;
     }
     return certain ? merged : hangul;
