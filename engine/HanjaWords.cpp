@@ -66,20 +66,29 @@ bool BeginsEnding(const Symbol& symbol) {
 }
 
 // Whether the ending or particle `symbols[at]` may stand where it does,
-// before `end`: a past or a polite stem (했, 됐, 합) goes on with an ending
-// of its own, and neither ends the word nor takes a noun's particle. The
-// Hangul model reads a Hanja as one (報 as 했: "情報" read as 情했,
-// "警報를" as 警했를).
+// before `end`: a past stem (했, 됐) goes on with an ending, 합 with 니 or 시,
+// 하 and 되 with any syllable, and none ends the word. The Hangul model
+// reads a Hanja as one (報 as 했: "情報" read as 情했, "警報를" as 警했를,
+// "收斂하여" as 收했하여; 討 as 하: "檢討" as 檢하).
 bool GoesOnAsEnding(const std::vector<Symbol>& symbols, size_t at, size_t end) {
-    static constexpr std::string_view kGoesOn[] = {"했", "됐", "합"};
-    static constexpr std::string_view kNounParticles[] = {"은", "이", "가", "를", "의",
-                                                          "에", "와", "과", "도", "로"};
-    if (std::find(std::begin(kGoesOn), std::end(kGoesOn), symbols[at].text) == std::end(kGoesOn)) {
+    static constexpr std::string_view kAfterPast[] = {"다", "고", "던", "을", "는", "지", "어",
+                                                      "으", "기", "음", "습", "나", "며", "겠",
+                                                      "었", "더", "죠", "네", "니"};
+    static constexpr std::string_view kAfterPolite[] = {"니", "시"};
+    const std::string& text = symbols[at].text;
+    const bool past = text == "했" || text == "됐";
+    const bool stem = text == "하" || text == "되";
+    if (!past && !stem && text != "합") {
         return true;
     }
-    return at + 1 < end && IsHangulSyllable(symbols[at + 1].text) &&
-           std::find(std::begin(kNounParticles), std::end(kNounParticles), symbols[at + 1].text) ==
-               std::end(kNounParticles);
+    if (at + 1 >= end || !IsHangulSyllable(symbols[at + 1].text)) {
+        return false;
+    }
+    const std::string& next = symbols[at + 1].text;
+    auto among = [&next](const auto& list) {
+        return std::find(std::begin(list), std::end(list), next) != std::end(list);
+    };
+    return stem || (past ? among(kAfterPast) : among(kAfterPolite));
 }
 
 // A mark that may end a word after its syllables: a full stop, a comma, a
@@ -228,9 +237,21 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
         // the part's last quarter of a character is not counted: it is most
         // often its reading of the particle after the part (를 as 時 in
         // "義務時를").
+        // The part begins half a character before its first box, or as far
+        // as a character before it where the word before ends earlier: the
+        // Hangul model may read a word's first Hanja as nothing ("獻身" as
+        // 트 over 身 alone).
+        int before = left - pitch / 2;
+        if (first > 0 && hangul[first - 1].right < before) {
+            before = std::max(left - pitch, hangul[first - 1].right);
+        }
         auto inPart = [&](const Symbol& symbol) {
-            return symbol.left >= left - pitch / 2 && symbol.left < right;
+            return symbol.left >= before && symbol.left < right;
         };
+        const auto start = std::find_if(han.begin(), han.end(), inPart);
+        if (start != han.end()) {
+            left = std::min(left, start->left);
+        }
         const int wide =
             std::max(1, static_cast<int>(std::lround(static_cast<double>(right - left) / pitch)));
         const auto syllables = std::count_if(
@@ -245,7 +266,7 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
         // the Hanja round them as marks.
         std::vector<Symbol> hanja;
         int hanjaCount = 0;
-        for (auto at = std::find_if(han.begin(), han.end(), inPart);
+        for (auto at = start;
              at != han.end() && hanjaCount < count && at->confidence >= kLeastHanjaInWord; ++at) {
             const bool digit = IsDigit(*at);
             if (!IsHanja(at->text) && !(digit && hanjaCount > 0)) {

@@ -230,7 +230,7 @@ std::string InKoreanForms(const std::string& text) {
         {U'眾', U'衆'}, {U'值', U'値'}, {U'真', U'眞'}, {U'青', U'靑'}, {U'清', U'淸'},
         {U'為', U'爲'}, {U'偽', U'僞'}, {U'敘', U'敍'}, {U'鄉', U'鄕'}, {U'既', U'旣'},
         {U'概', U'槪'}, {U'即', U'卽'}, {U'冊', U'册'}, {U'卻', U'却'}, {U'舉', U'擧'},
-        {U'查', U'査'}};
+        {U'查', U'査'}, {U'剎', U'刹'}};
     std::string korean;
     for (const platform::Utf8Character& character : platform::Utf8Characters(text)) {
         char32_t code = character.code;
