@@ -24,6 +24,10 @@ constexpr double kTargetHeight = 32;
 // Pages enlarged by more than this are smoothed after the enlargement.
 constexpr float kSmoothAbove = 1.3f;
 
+// A fax whose body text is enlarged more than this to its height (a page
+// of 100 dpi, its text 13 pixels high) has strokes one pixel wide.
+constexpr float kMostEnlargedForMean = 2.5f;
+
 // A dark mass that reaches the page's edge, at least this many characters
 // long and on average at least this share of a character thick, is the
 // ground round a sheet (a desk's wedge beside a photographed page, a
@@ -660,6 +664,17 @@ PreparedPage Prepare(PixPtr page) {
     bool smoothed = false;
     if (std::fabs(height - kTargetHeight) > 2) {
         const float scale = static_cast<float>(std::clamp(kTargetHeight / height, 0.2, 4.0));
+        // A fax's binarisation broke thin strokes into pieces, which an
+        // enlargement keeps apart; a 3 x 3 mean at the page's own resolution
+        // joins them into one gray stroke first. Only where strokes are two
+        // pixels wide or more: one of one pixel would fade to a third of its
+        // darkness, lighter than ink.
+        if (blackAndWhite && scale > 1 && scale <= kMostEnlargedForMean) {
+            work.reset(pixBlockconvGray(work.get(), nullptr, 1, 1));
+            if (!work) {
+                return prepared;
+            }
+        }
         // Enlarging a low-resolution or binarised page interpolates its
         // staircase edges into strokes; reducing averages, so that thin
         // strokes fade instead of vanishing.

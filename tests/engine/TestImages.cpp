@@ -154,7 +154,8 @@ void WriteDrawnPage(const std::string& path, const DrawnPage& page) {
     painter.end();
     QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     if (page.binarise) {
-        // Threshold, then specks of one or two pixels where a fax line's
+        // Threshold, after the sensor's grain if any (it breaks thin
+        // strokes), then specks of one or two pixels where a fax line's
         // noise would put them, as often as a noisy fax has them, from a
         // fixed sequence.
         uint32_t state = 12345;
@@ -162,7 +163,11 @@ void WriteDrawnPage(const std::string& path, const DrawnPage& page) {
         for (int y = 0; y < gray.height(); ++y) {
             uchar* row = gray.scanLine(y);
             for (int x = 0; x < gray.width(); ++x) {
-                row[x] = row[x] < 150 ? 0 : 255;
+                const int grain =
+                    page.grain > 0
+                        ? static_cast<int>((next() >> 8) % (2 * page.grain + 1)) - page.grain
+                        : 0;
+                row[x] = row[x] + grain < 150 ? 0 : 255;
                 if ((next() >> 8) % 300 == 0) {
                     row[x] = 0;
                     row[std::min(x + 1, gray.width() - 1)] = 0;

@@ -86,6 +86,7 @@ struct DrawnPage {
     std::vector<Fill> fills;
     std::vector<TextBlock> blocks;
     bool binarise = false;  // black and white with specks, as a fax sends it
+    int grain = 0;          // noise before the threshold, up to this much either way
     double degrees = 0;     // turned clockwise about its centre, as a scan askew
 };
 void WriteDrawnPage(const std::string& path, const DrawnPage& page);

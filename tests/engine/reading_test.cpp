@@ -550,6 +550,21 @@ TEST(EngineReading, ABinarisedPageAt150DpiIsRead) {
     EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.06) << text;
 }
 
+// A fax whose sensor's grain broke its strokes before the threshold (text
+// 18 pixels high): enlarged as they are, the pieces read as other letters
+// (11.7% of the characters wrong; 9.3% joined first).
+TEST(EngineReading, AFaxWithBrokenStrokesIsRead) {
+    TempDir dir;
+    const std::vector<std::string> lines = Slice(6, 14);
+    DrawnPage page = PageOfSize(1240, 1754);
+    page.blocks = {{lines, 100, 120, 18, 1.7}};
+    page.binarise = true;
+    page.grain = 70;
+    testimages::WriteDrawnPage(dir / "fax.png", page);
+    const std::string text = Read(dir / "fax.png");
+    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.105) << text;
+}
+
 // A fax at standard resolution stores half as many lines as columns, and its
 // TIFF says so (204 x 98 dpi): read as stored, its letters are squashed to
 // half their height and misread (12% to 75% of the characters wrong).
