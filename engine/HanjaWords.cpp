@@ -91,6 +91,15 @@ bool GoesOnAsEnding(const std::vector<Symbol>& symbols, size_t at, size_t end) {
     return stem || (past ? among(kAfterPast) : among(kAfterPolite));
 }
 
+bool IsEndingSyllable(const Symbol& symbol) {
+    static constexpr std::string_view kSyllables[] = {
+        "하", "했", "되", "됐", "였", "었", "았", "여", "어", "아", "다", "며", "고", "서", "니",
+        "습", "는", "은", "을", "를", "의", "에", "로", "과", "와", "만", "한", "할", "함", "된",
+        "될", "됨", "이", "가", "게", "기", "지", "야", "도", "으", "인", "임", "라", "면"};
+    return std::find(std::begin(kSyllables), std::end(kSyllables), symbol.text) !=
+           std::end(kSyllables);
+}
+
 // A mark that may end a word after its syllables: a full stop, a comma, a
 // closing quote or parenthesis.
 bool IsClosingMark(const Symbol& symbol) {
@@ -190,6 +199,24 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
         while (sure > first + 1 && IsParticle(hangul[sure - 1]) &&
                GoesOnAsEnding(hangul, sure - 1, open)) {
             --sure;
+        }
+        // An ending of two syllables or more stays whatever the Hangul
+        // model's confidence in it (하였다 beside a Hanja it does not know,
+        // which the Han model reads as 計單), as the particles do.
+        size_t ending = sure;
+        while (ending > first && IsClosingMark(hangul[ending - 1])) {
+            --ending;
+        }
+        size_t tail = ending;
+        while (tail > first + 1 && IsEndingSyllable(hangul[tail - 1])) {
+            --tail;
+        }
+        while (tail < ending &&
+               !(BeginsEnding(hangul[tail]) && GoesOnAsEnding(hangul, tail, open))) {
+            ++tail;
+        }
+        if (ending - tail >= 2) {
+            sure = tail;
         }
         auto keep = [&] {
             const size_t at = merged.size();
