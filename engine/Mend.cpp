@@ -73,6 +73,24 @@ bool IsCommaAfterClause(const std::vector<platform::Utf8Character>& characters, 
            (i + 1 == characters.size() || characters[i + 1].code == U' ');
 }
 
+// What the 및 at `i` of `characters` stands for, or 0 when it stands alone:
+// 및 ("and") is a word of its own, and the recogniser reads the rarer 밋
+// (커밋, 리밋) and 밌 (재밌다) as it inside a word. Before an ending of
+// 있다 it is 밌, elsewhere 밋.
+char32_t InWordAnd(const std::vector<platform::Utf8Character>& characters, size_t i) {
+    if (characters[i].code != U'및') {
+        return 0;
+    }
+    const bool before = i > 0 && IsHangulSyllable(characters[i - 1].code);
+    const char32_t next = i + 1 < characters.size() ? characters[i + 1].code : 0;
+    if (!before && !IsHangulSyllable(next)) {
+        return 0;
+    }
+    return std::u32string_view(U"다는어었게지습던네고").find(next) != std::u32string_view::npos
+               ? U'밌'
+               : U'밋';
+}
+
 }  // namespace
 
 std::string Mended(std::string_view line) {
@@ -109,6 +127,10 @@ std::string Mended(std::string_view line) {
             ++i;
         } else if (IsOn(Rule::kMendCapitalI) && IsLowerL(characters, i)) {
             mended += 'l';
+            ++i;
+        } else if (const char32_t meant = IsOn(Rule::kMendAnd) ? InWordAnd(characters, i) : 0;
+                   meant != 0) {
+            platform::AppendUtf8(mended, meant);
             ++i;
         } else {
             mended += characters[i++].bytes;

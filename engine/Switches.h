@@ -24,6 +24,7 @@ enum class Rule {
     kMendStop,        // a full stop before a word taken out
     kMendComma,       // a full stop after 면 or 며 made a comma
     kMendCapitalI,    // an I that begins a word no English word begins so made l
+    kMendAnd,         // 및 inside a word made 밋 or 밌
     kPaper,           // a photographed sheet found on its ground and flattened
     kEdgeMasses,      // dark ground reaching the page's edge painted paper
     kShadedEdges,     // paper shaded toward a side edge (a book's binding) lifted

@@ -49,7 +49,7 @@ SETTINGS = [DEFAULTS, "-l Hangul", TIMED, "-l Hangul+eng --psm 6", "-l kor --psm
 # run stops then.
 RULES = ["kor", "hanja", "hanja-words", "english-runs", "english-line", "swallowed-words",
          "unread-ink", "faint-stop", "mend-dashes", "mend-ending", "mend-stop", "mend-comma",
-         "mend-capital-i", "paper", "edge-masses", "shaded-edges", "grounds", "blurred-print",
+         "mend-capital-i", "mend-and", "paper", "edge-masses", "shaded-edges", "grounds", "blurred-print",
          "bullets", "check-boxes", "orientation"]
 
 

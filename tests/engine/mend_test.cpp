@@ -40,6 +40,9 @@ TEST(EngineMend, OptionDashesAndFormalEndingsAreMended) {
         // A full stop after a clause that goes on is its comma.
         {"사용하면. 새 설정을 취하며.", "사용하면, 새 설정을 취하며,"},
         {"하면... 화면.txt 하면.)", "하면... 화면.txt 하면.)"},
+        // 및 inside a word is 밋, or 밌 before an ending of 있다; alone it stays.
+        {"커및을 리및 재및다 재및는", "커밋을 리밋 재밌다 재밌는"},
+        {"파일 및 폴더, 및", "파일 및 폴더, 및"},
         // A capital I that begins no English word is an l.
         {"Izma 파일, Ic=3 값과 (Ip)", "lzma 파일, lc=3 값과 (lp)"},
         {"If In Is It Icon Illegal I xI ISO", "If In Is It Icon Illegal I xI ISO"},
