@@ -290,17 +290,24 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
                  return inPart(symbol) && symbol.left < right - pitch / 4;
              }))});
         // Digits among them stay ("第3條", "第12條"): the Hangul model reads
-        // the Hanja round them as marks.
+        // the Hanja round them as marks. So do digits before them that the
+        // Hangul model read too ("2年" as 2쑤), which take a place of the
+        // part's width.
         std::vector<Symbol> hanja;
-        int hanjaCount = 0;
-        for (auto at = start;
-             at != han.end() && hanjaCount < count && at->confidence >= kLeastHanjaInWord; ++at) {
+        int hanjaCount = 0, leadingDigits = 0;
+        for (auto at = start; at != han.end() && hanjaCount + leadingDigits < count &&
+                              at->confidence >= kLeastHanjaInWord;
+             ++at) {
             const bool digit = IsDigit(*at);
-            if (!IsHanja(at->text) && !(digit && hanjaCount > 0)) {
+            const size_t offset = static_cast<size_t>(at - start);
+            const bool ownDigit = digit && hanjaCount == 0 && offset < sure - first &&
+                                  hangul[first + offset].text == at->text;
+            if (!IsHanja(at->text) && !(digit && (hanjaCount > 0 || ownDigit))) {
                 break;
             }
             hanja.push_back(*at);
             hanjaCount += digit ? 0 : 1;
+            leadingDigits += ownDigit ? 1 : 0;
         }
         while (!hanja.empty() && !IsHanja(hanja.back().text)) {
             hanja.pop_back();
