@@ -537,32 +537,29 @@ TEST(EngineReading, ATitleBodyAndFootnotesAreReadWithoutTheRules) {
     EXPECT_LT(CharacterErrorRate(Joined({title, body, notes}), text), 0.04) << text;
 }
 
-// A fax: 150 dpi, black and white, with specks, which read as marks when the
-// enlargement keeps them (14% of the characters wrong).
-TEST(EngineReading, ABinarisedPageAt150DpiIsRead) {
-    TempDir dir;
-    const std::vector<std::string> lines = Slice(2, 14);
-    DrawnPage page = PageOfSize(1240, 1754);
-    page.blocks = {{lines, 100, 120, 21, 1.7}};
-    page.binarise = true;
-    testimages::WriteDrawnPage(dir / "fax.png", page);
-    const std::string text = Read(dir / "fax.png");
-    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.06) << text;
-}
-
-// A fax whose sensor's grain broke its strokes before the threshold (text
-// 18 pixels high): enlarged as they are, the pieces read as other letters
-// (11.7% of the characters wrong; 9.3% joined first).
-TEST(EngineReading, AFaxWithBrokenStrokesIsRead) {
-    TempDir dir;
-    const std::vector<std::string> lines = Slice(6, 14);
-    DrawnPage page = PageOfSize(1240, 1754);
-    page.blocks = {{lines, 100, 120, 18, 1.7}};
-    page.binarise = true;
-    page.grain = 70;
-    testimages::WriteDrawnPage(dir / "fax.png", page);
-    const std::string text = Read(dir / "fax.png");
-    EXPECT_LT(CharacterErrorRate(Joined({lines}), text), 0.105) << text;
+// Faxes at 150 dpi, black and white: with specks, which read as marks when
+// the enlargement keeps them (14% of the characters wrong); and with the
+// strokes the sensor's grain broke before the threshold, whose pieces read
+// as other letters when enlarged as they are (11.7%; 9.3% joined first).
+TEST(EngineReading, BinarisedPagesAt150DpiAreRead) {
+    struct Case {
+        const char* what;
+        size_t first;
+        int size, grain;
+        double most;
+    };
+    const Case cases[] = {{"specks", 2, 21, 0, 0.06}, {"broken strokes", 6, 18, 70, 0.105}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::vector<std::string> lines = Slice(c.first, 14);
+        DrawnPage page = PageOfSize(1240, 1754);
+        page.blocks = {{lines, 100, 120, c.size, 1.7}};
+        page.binarise = true;
+        page.grain = c.grain;
+        testimages::WriteDrawnPage(dir / "fax.png", page);
+        const std::string text = Read(dir / "fax.png");
+        EXPECT_LT(CharacterErrorRate(Joined({lines}), text), c.most) << c.what << "\n" << text;
+    }
 }
 
 // A fax at standard resolution stores half as many lines as columns, and its
