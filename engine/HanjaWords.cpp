@@ -9,6 +9,7 @@
 
 #include "engine/Confidences.h"
 #include "engine/Rank.h"
+#include "platform/text.h"
 
 namespace engine {
 
@@ -33,7 +34,8 @@ bool StartsWordAfterHanja(const std::vector<Symbol>& han, const Symbol& previous
 }
 
 bool IsDigit(const Symbol& symbol) {
-    return symbol.text.size() == 1 && symbol.text[0] >= '0' && symbol.text[0] <= '9';
+    return symbol.text.size() == 1 &&
+           platform::IsAsciiDigit(static_cast<unsigned char>(symbol.text[0]));
 }
 
 bool IsSureSyllable(const Symbol& symbol) {
@@ -253,17 +255,6 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
             right = last.right - (last.right - last.left) / lastWide;
             sure = first;
         }
-        // The Han model's Hanja there: from its first character that begins
-        // in the doubted part on, while they are Hanja, as many as the part is
-        // wide, as it read beginning there or as the Hangul model read
-        // syllables there, whichever is most, when it is sure of them. The
-        // characters come in order, but the boxes of either model may begin a
-        // character early or late, and the Hangul model's may cover part of
-        // one or be narrower than its ink (two Hanja read as 압몰, 53 pixels
-        // at a pitch of 37). A character of the Han model's that begins in
-        // the part's last quarter of a character is not counted: it is most
-        // often its reading of the particle after the part (를 as 時 in
-        // "義務時를").
         // The part begins half a character before its first box, or as far
         // as a character before it where the word before ends earlier: the
         // Hangul model may read a word's first Hanja as nothing ("獻身" as
@@ -284,6 +275,17 @@ std::vector<Symbol> WithHanjaWords(const std::vector<Symbol>& hangul,
         const auto syllables = std::count_if(
             hangul.begin() + static_cast<long>(first), hangul.begin() + static_cast<long>(sure),
             [](const Symbol& symbol) { return IsHangulSyllable(symbol.text); });
+        // The Han model's Hanja there: from its first character that begins
+        // in the doubted part on, while they are Hanja, as many as the part is
+        // wide, as it read beginning there or as the Hangul model read
+        // syllables there, whichever is most, when it is sure of them. The
+        // characters come in order, but the boxes of either model may begin a
+        // character early or late, and the Hangul model's may cover part of
+        // one or be narrower than its ink (two Hanja read as 압몰, 53 pixels
+        // at a pitch of 37). A character of the Han model's that begins in
+        // the part's last quarter of a character is not counted: it is most
+        // often its reading of the particle after the part (를 as 時 in
+        // "義務時를").
         const int count = std::max(
             {wide, static_cast<int>(syllables),
              static_cast<int>(std::count_if(han.begin(), han.end(), [&](const Symbol& symbol) {
