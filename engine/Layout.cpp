@@ -232,22 +232,27 @@ class Analyser {
     // flat vowels ("부근") has a white row between its initial consonants
     // and the vowels under them, and so does one of syllables with finals
     // ("작업") between the initials and vowels and the finals under them.
-    // Each band is lower than a character, the two together at most half as
-    // high again as one (a syllable with a long vowel under it, 두 in a
-    // Myeongjo face, is), next to no white parts them, and every component of each stands
-    // over or under one of the other, sharing a third of the narrower's
-    // columns (a vertical vowel stands beside its initial, over the end of
-    // the final alone); the syllables of two lines of small print do not line
-    // up like that.
+    // Each band is lower than a character (the page's, or the two bands'
+    // together where they are higher: a table's cell or a heading set larger
+    // than the page's print), the two together at most half as high again as
+    // the page's character (a syllable with a long vowel under it, 두 in a
+    // Myeongjo face, is), next to no white parts them, and every component of
+    // each stands over or under one of the other, sharing a quarter of the
+    // narrower's columns (a vertical vowel stands beside its initial, over the
+    // end of the final alone: in 박 of a geometric face, by a third of its
+    // width less a pixel); the syllables of two lines of small print do not
+    // line up like that.
     bool AreJamoRows(const Band& upper, const Band& lower) const {
-        if ((lower.top - upper.bottom) * 7 > h_ || (upper.bottom - upper.top) * 4 >= h_ * 3 ||
-            (lower.bottom - lower.top) * 4 >= h_ * 3 || (lower.bottom - upper.top) * 2 > h_ * 3) {
+        const int both = lower.bottom - upper.top, character = std::max(h_, both);
+        if ((lower.top - upper.bottom) * 7 > h_ ||
+            (upper.bottom - upper.top) * 4 >= character * 3 ||
+            (lower.bottom - lower.top) * 4 >= character * 3 || both * 2 > h_ * 3) {
             return false;
         }
         auto stands = [&](int i, const Band& other) {
             const Box& b = parts_[static_cast<size_t>(i)].box;
             return std::any_of(other.members.begin(), other.members.end(), [&](int j) {
-                return ShareColumns(parts_[static_cast<size_t>(j)].box, b, 3);
+                return ShareColumns(parts_[static_cast<size_t>(j)].box, b, 4);
             });
         };
         return std::all_of(upper.members.begin(), upper.members.end(),

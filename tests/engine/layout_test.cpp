@@ -128,6 +128,36 @@ TEST(EngineLayout, ALineOfFlatVowelsIsOneLineOfItsParagraph) {
     }
 }
 
+// A table's cell set larger than the page's print ("강경은", 1.4 times as
+// high) has its finals apart under its initials and vowels, each vowel over
+// the end of its final by a quarter of its width: it is one line, not a row
+// of initials and vowels over a row of finals.
+TEST(EngineLayout, ALineOfLargeTypeWithFinalsApartIsOneLine) {
+    engine::PixPtr page(pixCreate(1600, 600, 1));
+    for (int line = 0; line < 3; ++line) {
+        DrawLine(page.get(), 100, 100 + line * 45, 40, {0}, 0);
+    }
+    constexpr int kTop = 400, kLarge = kHeight * 7 / 5;
+    for (int i = 0; i < 3; ++i) {
+        const int x = 100 + i * 45;
+        pixRasterop(page.get(), x, kTop, 20, 16, PIX_SET, nullptr, 0, 0);
+        pixRasterop(page.get(), x + 22, kTop, 8, 24, PIX_SET, nullptr, 0, 0);
+        pixRasterop(page.get(), x + 2, kTop + 25, 22, kLarge - 25, PIX_SET, nullptr, 0, 0);
+    }
+    const engine::PageLayout layout = engine::FindLayout(page.get(), kHeight);
+    std::vector<engine::Box> large;
+    for (const engine::Region& region : layout.regions) {
+        for (const engine::Line& line : region.lines) {
+            if (line.box.top >= kTop - kHeight) {
+                large.push_back(line.box);
+            }
+        }
+    }
+    ASSERT_EQ(1u, large.size());
+    EXPECT_EQ(kTop, large[0].top);
+    EXPECT_EQ(kTop + kLarge, large[0].bottom);
+}
+
 // Draws `text` in a monospaced face from `left`: each 'x' a syllable of a
 // full cell, each ' ' a blank of half a cell, each '.' half a cell with a full
 // stop at its foot.
