@@ -888,19 +888,39 @@ class Analyser {
             segment.height = Height(extent);
             segment.foot = extent.bottom;
         }
+        // Whether one of two parts is set in a smaller type, lower.
+        auto stepsDown = [](const Segment& a, const Segment& b) {
+            const Segment& big = a.height >= b.height ? a : b;
+            const Segment& small = a.height >= b.height ? b : a;
+            return small.height * 100 < big.height * kStepSize &&
+                   (small.foot - big.foot) * 4 > big.height;
+        };
+        // Parts of one type beside each other count their characters
+        // together, however wide the white between them: a time stamp's half
+        // of the day and its time ("오전", "1:36") are two characters each.
+        // Each part keeps its own height and foot: a sloping line's parts
+        // together are higher than any of them.
+        std::vector<size_t> group(segments.size()), together;
+        for (size_t k = 0; k < segments.size(); ++k) {
+            if (k == 0 || stepsDown(segments[k - 1], segments[k]) ||
+                std::abs(segments[k].foot - segments[k - 1].foot) * 4 >
+                    std::max(segments[k].height, segments[k - 1].height)) {
+                together.push_back(0);
+            }
+            group[k] = together.size() - 1;
+            together.back() += segments[k].stacks;
+        }
         // The members of each line the chain is cut into; a chain that is
         // not cut stays as it was, its slope with it. A cut line is short and
         // level.
         std::vector<std::vector<int>> parts(1);
         for (size_t k = 0; k < segments.size(); ++k) {
             if (k > 0) {
-                const Segment& a = segments[k - 1];
-                const Segment& b = segments[k];
-                const Segment& big = a.height >= b.height ? a : b;
-                const Segment& small = a.height >= b.height ? b : a;
-                if (small.height * 100 < big.height * kStepSize &&
-                    (small.foot - big.foot) * 4 > big.height && small.stacks >= kStepStacks &&
-                    big.stacks >= kStepStacksBeside) {
+                const bool leftBig = segments[k - 1].height >= segments[k].height;
+                const size_t big = leftBig ? k - 1 : k, small = leftBig ? k : k - 1;
+                if (stepsDown(segments[k - 1], segments[k]) &&
+                    together[group[small]] >= kStepStacks &&
+                    together[group[big]] >= kStepStacksBeside) {
                     parts.emplace_back();
                 }
             }

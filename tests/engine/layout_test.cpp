@@ -158,6 +158,30 @@ TEST(EngineLayout, ALineOfLargeTypeWithFinalsApartIsOneLine) {
     EXPECT_EQ(kTop + kLarge, large[0].bottom);
 }
 
+// A messenger's time stamp left of its bubble, on the bubble's foot, in a
+// smaller type whose blank between the half of the day and the time is wider
+// than three quarters of the message's height ("오전 1:36"): the stamp is a
+// line of its own after the message, not one line with it.
+TEST(EngineLayout, ATimeStampBesideAMessageIsALineOfItsOwn) {
+    engine::PixPtr page(pixCreate(1000, 300, 1));
+    constexpr int kTop = 100, kSmall = kHeight * 2 / 3, kStampTop = kTop + kHeight + 12 - kSmall;
+    for (const int x : {100, 118, 166, 184}) {
+        pixRasterop(page.get(), x, kStampTop, 14, kSmall, PIX_SET, nullptr, 0, 0);
+    }
+    DrawLine(page.get(), 260, kTop, 8, {0}, 0);
+    const engine::PageLayout layout = engine::FindLayout(page.get(), kHeight);
+    std::vector<engine::Box> lines;
+    for (const engine::Region& region : layout.regions) {
+        for (const engine::Line& line : region.lines) {
+            lines.push_back(line.box);
+        }
+    }
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ(260, lines[0].left);
+    EXPECT_EQ(100, lines[1].left);
+    EXPECT_EQ(198, lines[1].right);
+}
+
 // Draws `text` in a monospaced face from `left`: each 'x' a syllable of a
 // full cell, each ' ' a blank of half a cell, each '.' half a cell with a full
 // stop at its foot.
