@@ -888,28 +888,30 @@ class Analyser {
             segment.height = Height(extent);
             segment.foot = extent.bottom;
         }
-        // Whether one of two parts is set in a smaller type, lower.
-        auto stepsDown = [](const Segment& a, const Segment& b) {
-            const Segment& big = a.height >= b.height ? a : b;
-            const Segment& small = a.height >= b.height ? b : a;
-            return small.height * 100 < big.height * kStepSize &&
-                   (small.foot - big.foot) * 4 > big.height;
+        // Whether part `small` is set in a smaller type than part `big`, lower.
+        auto below = [&](size_t small, size_t big) {
+            const Segment& s = segments[small];
+            const Segment& b = segments[big];
+            return s.height * 100 < b.height * kStepSize && (s.foot - b.foot) * 4 > b.height;
         };
-        // Parts of one type beside each other count their characters
-        // together, however wide the white between them: a time stamp's half
-        // of the day and its time ("오전", "1:36") are two characters each.
-        // Each part keeps its own height and foot: a sloping line's parts
-        // together are higher than any of them.
-        std::vector<size_t> group(segments.size()), together;
-        for (size_t k = 0; k < segments.size(); ++k) {
-            if (k == 0 || stepsDown(segments[k - 1], segments[k]) ||
-                std::abs(segments[k].foot - segments[k - 1].foot) * 4 >
-                    std::max(segments[k].height, segments[k - 1].height)) {
-                together.push_back(0);
-            }
-            group[k] = together.size() - 1;
-            together.back() += segments[k].stacks;
-        }
+        // Whether part `other` is set in the type of part `big`: as high,
+        // within what tells a smaller type, and on its foot ("열 수", a short
+        // message whose blank is wide).
+        auto alike = [&](size_t other, size_t big) {
+            const Segment& o = segments[other];
+            const Segment& b = segments[big];
+            const int high = std::max(o.height, b.height);
+            return std::min(o.height, b.height) * 100 >= high * kStepSize &&
+                   std::abs(o.foot - b.foot) * 4 <= high;
+        };
+        // Whether part `next` of a smaller type than part `big` stands on the
+        // foot of part `small` (digits on the foot of syllables that reach a
+        // little lower).
+        auto onFoot = [&](size_t next, size_t small, size_t big) {
+            const Segment& n = segments[next];
+            return n.height * 100 < segments[big].height * kStepSize &&
+                   std::abs(n.foot - segments[small].foot) * 4 <= segments[big].height;
+        };
         // The members of each line the chain is cut into; a chain that is
         // not cut stays as it was, its slope with it. A cut line is short and
         // level.
@@ -917,10 +919,23 @@ class Analyser {
         for (size_t k = 0; k < segments.size(); ++k) {
             if (k > 0) {
                 const bool leftBig = segments[k - 1].height >= segments[k].height;
-                const size_t big = leftBig ? k - 1 : k, small = leftBig ? k : k - 1;
-                if (stepsDown(segments[k - 1], segments[k]) &&
-                    together[group[small]] >= kStepStacks &&
-                    together[group[big]] >= kStepStacksBeside) {
+                const size_t big = leftBig ? k - 1 : k;
+                // The smaller type's characters, counted over its parts beside
+                // each other, however wide the white between them: a time
+                // stamp's half of the day and its time ("오전", "1:36") are
+                // two characters each.
+                size_t smaller = 0;
+                for (size_t j = leftBig ? k : k - 1, last = j;
+                     j < segments.size() && (below(j, big) || (j != last && onFoot(j, last, big)));
+                     last = j, j = leftBig ? j + 1 : j - 1) {
+                    smaller += segments[j].stacks;
+                }
+                size_t larger = 0;
+                for (size_t j = big; j < segments.size() && alike(j, big);
+                     j = leftBig ? j - 1 : j + 1) {
+                    larger += segments[j].stacks;
+                }
+                if (smaller >= kStepStacks && larger >= kStepStacksBeside) {
                     parts.emplace_back();
                 }
             }
