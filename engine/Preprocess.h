@@ -11,6 +11,9 @@ namespace engine {
 
 // Pixels of the prepared page darker than this are ink.
 constexpr int kInk = 160;
+// Light print (a screen's grey byline, a time stamp) is darker than this,
+// though lighter than kInk.
+constexpr int kLightInk = 215;
 
 struct PreparedPage {
     PixPtr gray;         // 8-bit, text dark on a light, even background

@@ -133,6 +133,82 @@ std::vector<char> InkedColumns(Pix* ink) {
     return inked;
 }
 
+// White wider than this between two pieces of a line's ink (an item and its
+// price, a form's options whose check boxes were taken out) is narrowed to
+// kNarrowedBlank before the line is read: across so much white the Hangul
+// model drops syllables beside it ("종일 오후 기타" read as "졸 오 기타") and
+// reads marks in it ("품명 수량 - 금액"). Narrowed to a character's width, a
+// short item's own blank beside it was lost more often ("볼펜세트") than at
+// two thirds of one. In pixels of the line as read, whose characters are
+// kLineHeight high.
+constexpr int kWideBlank = 2 * kLineHeight;
+constexpr int kNarrowedBlank = 2 * kLineHeight / 3;
+
+// Where white was taken out of a line: from column `at` of the narrowed
+// image on, `removed` columns more of the line stood before.
+struct Narrowing {
+    int at = 0;
+    int removed = 0;
+};
+
+// `image` with each blank wider than kWideBlank between two pieces of ink
+// narrowed to kNarrowedBlank, and in `cuts` where white was taken out, in
+// order; `image` itself where there is none.
+PixPtr NarrowWideBlanks(Pix* image, std::vector<Narrowing>& cuts) {
+    cuts.clear();
+    // Light print is no white: a footer's grey line is not cut.
+    PixPtr ink(pixThresholdToBinary(image, kLightInk));
+    const std::vector<char> inked = ink ? InkedColumns(ink.get()) : std::vector<char>();
+    // The columns kept, as [from, to) stretches.
+    std::vector<std::pair<int, int>> kept;
+    int from = 0, removed = 0;
+    const int width = static_cast<int>(inked.size());
+    for (int x = 0; x < width;) {
+        if (inked[static_cast<size_t>(x)]) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end < width && !inked[static_cast<size_t>(end)]) {
+            ++end;
+        }
+        if (x > 0 && end < width && end - x > kWideBlank) {
+            kept.emplace_back(from, x + kNarrowedBlank / 2);
+            from = end - kNarrowedBlank / 2;
+            removed += end - x - kNarrowedBlank;
+            cuts.push_back({end - kNarrowedBlank / 2 - removed, removed});
+        }
+        x = end;
+    }
+    if (cuts.empty()) {
+        return PixPtr(pixClone(image));
+    }
+    kept.emplace_back(from, width);
+    PixPtr narrowed(pixCreate(width - removed, pixGetHeight(image), pixGetDepth(image)));
+    if (!narrowed) {
+        cuts.clear();
+        return PixPtr(pixClone(image));
+    }
+    int x = 0;
+    for (const auto& [left, right] : kept) {
+        pixRasterop(narrowed.get(), x, 0, right - left, pixGetHeight(image), PIX_SRC, image, left,
+                    0);
+        x += right - left;
+    }
+    return narrowed;
+}
+
+// Where column `x` of a line narrowed by `cuts` stood in the line as it was.
+int BeforeNarrowing(const std::vector<Narrowing>& cuts, int x) {
+    int removed = 0;
+    for (const Narrowing& cut : cuts) {
+        if (x >= cut.at) {
+            removed = cut.removed;
+        }
+    }
+    return x + removed;
+}
+
 // A Latin word whose ink starts this far below the top of the syllables
 // beside it has no capital, digit or tall letter: read alone in its box,
 // with no line to measure letters against, the English model takes "xz" for
@@ -301,6 +377,13 @@ TextLine Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     if (!crop || pixGetWidth(crop.get()) < kMinBoxSide || pixGetHeight(crop.get()) < kMinBoxSide) {
         return {};
     }
+    std::vector<Narrowing> cuts;
+    if (IsOn(Rule::kWideBlanks)) {
+        crop = NarrowWideBlanks(crop.get(), cuts);
+        if (!crop) {
+            return {};
+        }
+    }
     korean_->SetImage(crop.get());
     korean_->SetSourceResolution(300);
     if (korean_->Recognize(nullptr) != 0) {
@@ -362,6 +445,8 @@ TextLine Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     // A symbol's box may reach past the line's ink (a tall guess of the
     // recogniser's); the words are kept within the line's place.
     for (Word& word : read.words) {
+        word.box.left = BeforeNarrowing(cuts, word.box.left);
+        word.box.right = BeforeNarrowing(cuts, word.box.right - 1) + 1;
         const Box mapped = toPage.MapBox(word.box, width, height);
         word.box = {std::max(mapped.left, box.left), std::max(mapped.top, box.top),
                     std::min(mapped.right, box.right), std::min(mapped.bottom, box.bottom)};

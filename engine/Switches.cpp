@@ -31,6 +31,7 @@ constexpr const char* kNames[] = {"kor",
                                   "blurred-print",
                                   "bullets",
                                   "check-boxes",
+                                  "wide-blanks",
                                   "orientation"};
 static_assert(std::size(kNames) == static_cast<size_t>(Rule::kCount), "a name for every rule");
 

@@ -32,6 +32,7 @@ enum class Rule {
     kBlurredPrint,    // an enlarged screenshot's small light print taken whole
     kBullets,         // a list's round bullets taken out
     kCheckBoxes,      // a form's check boxes taken out
+    kWideBlanks,      // white wider than two characters in a line narrowed before it is read
     kOrientation,     // a page turned upright when the orientation model says so
     kCount
 };

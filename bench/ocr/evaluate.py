@@ -50,7 +50,7 @@ SETTINGS = [DEFAULTS, "-l Hangul", TIMED, "-l Hangul+eng --psm 6", "-l kor --psm
 RULES = ["kor", "hanja", "hanja-words", "english-runs", "english-line", "swallowed-words",
          "unread-ink", "faint-stop", "mend-dashes", "mend-ending", "mend-stop", "mend-comma",
          "mend-capital-i", "mend-and", "paper", "edge-masses", "shaded-edges", "grounds", "blurred-print",
-         "bullets", "check-boxes", "orientation"]
+         "bullets", "check-boxes", "wide-blanks", "orientation"]
 
 
 def rows_share(kind, pairs):

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestImages.h"
+#include "engine/Document.h"
 #include "engine/ImageInput.h"
 #include "engine/KorvexOCR.h"
 #include "support/Child.h"
@@ -406,6 +407,38 @@ TEST(EngineReading, AnArticleAndANarrowSidePanelAreReadAsColumns) {
     testimages::WriteDrawnPage(dir / "web.png", page);
     const std::string text = Read(dir / "web.png");
     EXPECT_LT(CharacterErrorRate(Joined({article, panel}), text), 0.03) << text;
+}
+
+// Rows whose words stand far apart (a form's options, a receipt's heading
+// over its columns), whose white the line's reading narrows: each word is
+// read in its place on the page, as it was drawn.
+TEST(EngineReading, WordsFarApartOnARowAreReadInTheirPlaces) {
+    TempDir dir;
+    const std::vector<std::string> words = {"구분", "종일", "오후", "기타"};
+    constexpr int kLeft = 150, kStep = 330;
+    DrawnPage page = PageOfSize(1654, 300);
+    for (size_t i = 0; i < words.size(); ++i) {
+        page.blocks.push_back({{words[i]}, kLeft + static_cast<int>(i) * kStep, 100, 40});
+    }
+    testimages::WriteDrawnPage(dir / "row.png", page);
+    engine::Document document;
+    ASSERT_EQ(engine::kSuccess, engine::RecognizeDocument(dir / "row.png", document, nullptr));
+    std::vector<std::string> read;
+    std::vector<int> lefts;
+    for (const engine::Page& one : document.pages) {
+        for (const engine::TextRegion& region : one.regions) {
+            for (const engine::TextLine& line : region.lines) {
+                for (const engine::Word& word : line.words) {
+                    read.push_back(word.text);
+                    lefts.push_back(word.box.left);
+                }
+            }
+        }
+    }
+    ASSERT_EQ(words, read);
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_NEAR(kLeft + static_cast<int>(i) * kStep, lefts[i], 8) << words[i];
+    }
 }
 
 // A messenger's screenshot: a date label in white on grey, an avatar, the
