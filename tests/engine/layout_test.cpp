@@ -36,6 +36,17 @@ void DrawLine(Pix* page, int left, int top, int count, const std::vector<int>& r
     }
 }
 
+// The boxes of the lines of `layout`, region by region.
+std::vector<engine::Box> LineBoxes(const engine::PageLayout& layout) {
+    std::vector<engine::Box> boxes;
+    for (const engine::Region& region : layout.regions) {
+        for (const engine::Line& line : region.lines) {
+            boxes.push_back(line.box);
+        }
+    }
+    return boxes;
+}
+
 // A handwriting face sets its syllables up and down the line by half their
 // height, and its final consonants well apart from them: each line is still
 // found whole, not as fragments slanting every way.
@@ -45,13 +56,7 @@ TEST(EngineLayout, ALineWhoseSyllablesWanderIsFoundWhole) {
     for (int line = 0; line < 3; ++line) {
         DrawLine(page.get(), 100, 100 + line * 110, 40, rise, 7);
     }
-    const engine::PageLayout layout = engine::FindLayout(page.get(), kHeight);
-    std::vector<engine::Box> found;
-    for (const engine::Region& region : layout.regions) {
-        for (const engine::Line& line : region.lines) {
-            found.push_back(line.box);
-        }
-    }
+    const std::vector<engine::Box> found = LineBoxes(engine::FindLayout(page.get(), kHeight));
     ASSERT_EQ(3u, found.size());
     for (const engine::Box& box : found) {
         EXPECT_EQ(100, box.left);
@@ -144,15 +149,10 @@ TEST(EngineLayout, ALineOfLargeTypeWithFinalsApartIsOneLine) {
         pixRasterop(page.get(), x + 22, kTop, 8, 24, PIX_SET, nullptr, 0, 0);
         pixRasterop(page.get(), x + 2, kTop + 25, 22, kLarge - 25, PIX_SET, nullptr, 0, 0);
     }
-    const engine::PageLayout layout = engine::FindLayout(page.get(), kHeight);
-    std::vector<engine::Box> large;
-    for (const engine::Region& region : layout.regions) {
-        for (const engine::Line& line : region.lines) {
-            if (line.box.top >= kTop - kHeight) {
-                large.push_back(line.box);
-            }
-        }
-    }
+    std::vector<engine::Box> large = LineBoxes(engine::FindLayout(page.get(), kHeight));
+    large.erase(std::remove_if(large.begin(), large.end(),
+                               [](const engine::Box& box) { return box.top < kTop - kHeight; }),
+                large.end());
     ASSERT_EQ(1u, large.size());
     EXPECT_EQ(kTop, large[0].top);
     EXPECT_EQ(kTop + kLarge, large[0].bottom);
@@ -169,13 +169,7 @@ TEST(EngineLayout, ATimeStampBesideAMessageIsALineOfItsOwn) {
         pixRasterop(page.get(), x, kStampTop, 14, kSmall, PIX_SET, nullptr, 0, 0);
     }
     DrawLine(page.get(), 260, kTop, 8, {0}, 0);
-    const engine::PageLayout layout = engine::FindLayout(page.get(), kHeight);
-    std::vector<engine::Box> lines;
-    for (const engine::Region& region : layout.regions) {
-        for (const engine::Line& line : region.lines) {
-            lines.push_back(line.box);
-        }
-    }
+    const std::vector<engine::Box> lines = LineBoxes(engine::FindLayout(page.get(), kHeight));
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ(260, lines[0].left);
     EXPECT_EQ(100, lines[1].left);
