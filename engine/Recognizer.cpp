@@ -392,6 +392,19 @@ TextLine Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
     }
     std::vector<Symbol> symbols = ReadSymbols(*korean_);
     korean_->Clear();
+    // Tesseract's own line finding takes a line that begins with a small
+    // raised mark ("'' 다른 이름으로 저장") for no text at all; read as a raw
+    // line, which skips it, the line reads right.
+    if (symbols.empty()) {
+        korean_->SetPageSegMode(tesseract::PSM_RAW_LINE);
+        korean_->SetImage(crop.get());
+        korean_->SetSourceResolution(300);
+        if (korean_->Recognize(nullptr) == 0) {
+            symbols = ReadSymbols(*korean_);
+        }
+        korean_->Clear();
+        korean_->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    }
     Traced("hangul", symbols);
     if (IsOn(Rule::kHanjaWords) && MayHoldHanjaWords(symbols)) {
         ReadHanjaWords(crop.get(), 300, symbols);
