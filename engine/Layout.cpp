@@ -888,29 +888,29 @@ class Analyser {
             segment.height = Height(extent);
             segment.foot = extent.bottom;
         }
+        // Whether part `small` is set in a smaller type than part `big`.
+        auto smallerType = [&](size_t small, size_t big) {
+            return segments[small].height * 100 < segments[big].height * kStepSize;
+        };
         // Whether part `small` is set in a smaller type than part `big`, lower.
         auto below = [&](size_t small, size_t big) {
-            const Segment& s = segments[small];
-            const Segment& b = segments[big];
-            return s.height * 100 < b.height * kStepSize && (s.foot - b.foot) * 4 > b.height;
+            return smallerType(small, big) &&
+                   (segments[small].foot - segments[big].foot) * 4 > segments[big].height;
         };
-        // Whether part `other` is set in the type of part `big`: as high,
-        // within what tells a smaller type, and on its foot ("열 수", a short
-        // message whose blank is wide).
+        // Whether part `other` is set in the type of part `big`: neither is
+        // of a smaller type than the other, and they share a foot ("열 수", a
+        // short message whose blank is wide).
         auto alike = [&](size_t other, size_t big) {
-            const Segment& o = segments[other];
-            const Segment& b = segments[big];
-            const int high = std::max(o.height, b.height);
-            return std::min(o.height, b.height) * 100 >= high * kStepSize &&
-                   std::abs(o.foot - b.foot) * 4 <= high;
+            return !smallerType(other, big) && !smallerType(big, other) &&
+                   std::abs(segments[other].foot - segments[big].foot) * 4 <=
+                       std::max(segments[other].height, segments[big].height);
         };
         // Whether part `next` of a smaller type than part `big` stands on the
         // foot of part `small` (digits on the foot of syllables that reach a
         // little lower).
         auto onFoot = [&](size_t next, size_t small, size_t big) {
-            const Segment& n = segments[next];
-            return n.height * 100 < segments[big].height * kStepSize &&
-                   std::abs(n.foot - segments[small].foot) * 4 <= segments[big].height;
+            return smallerType(next, big) &&
+                   std::abs(segments[next].foot - segments[small].foot) * 4 <= segments[big].height;
         };
         // The members of each line the chain is cut into; a chain that is
         // not cut stays as it was, its slope with it. A cut line is short and

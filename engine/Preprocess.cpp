@@ -361,11 +361,10 @@ double CharacterHeight(Pix* gray) {
 // Light print (a screen's grey byline and footer, #999 on white) comes out of
 // the levelling lighter than kInk (but darker than kLightInk), and the layout
 // would never see it. A pixel is ink too where it is darker than kLightInk
-// and darker by
-// kLightContrast than the lightest pixel within about a character of it, in
-// a piece that touches no dark ink: shading, a cell's tint and a shadow
-// change too slowly to differ so much from their own surroundings, and stay
-// paper.
+// and darker by kLightContrast than the lightest pixel within about a
+// character of it, in a piece that touches no dark ink: shading, a cell's
+// tint and a shadow change too slowly to differ so much from their own
+// surroundings, and stay paper.
 constexpr int kLightContrast = 60;
 constexpr int kLightEdge = 30;
 constexpr int kLightGrowth = 2;

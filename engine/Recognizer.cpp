@@ -384,26 +384,29 @@ TextLine Recognizer::ReadLine(Pix* gray, Pix* nonText, const Line& line) {
             return {};
         }
     }
-    korean_->SetImage(crop.get());
-    korean_->SetSourceResolution(300);
-    if (korean_->Recognize(nullptr) != 0) {
-        korean_->Clear();
-        return {};
-    }
-    std::vector<Symbol> symbols = ReadSymbols(*korean_);
-    korean_->Clear();
-    // Tesseract's own line finding takes a line that begins with a small
-    // raised mark ("'' 다른 이름으로 저장") for no text at all; read as a raw
-    // line, which skips it, the line reads right.
-    if (symbols.empty()) {
-        korean_->SetPageSegMode(tesseract::PSM_RAW_LINE);
+    // Reads the line with the Hangul model, its segmentation as `mode` says,
+    // into `symbols`; false when the recogniser failed.
+    std::vector<Symbol> symbols;
+    auto readKorean = [&](tesseract::PageSegMode mode) {
+        korean_->SetPageSegMode(mode);
         korean_->SetImage(crop.get());
         korean_->SetSourceResolution(300);
-        if (korean_->Recognize(nullptr) == 0) {
+        const bool read = korean_->Recognize(nullptr) == 0;
+        if (read) {
             symbols = ReadSymbols(*korean_);
         }
         korean_->Clear();
         korean_->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+        return read;
+    };
+    if (!readKorean(tesseract::PSM_SINGLE_LINE)) {
+        return {};
+    }
+    // Tesseract's own line finding takes a line that begins with a small
+    // raised mark ("'' 다른 이름으로 저장") for no text at all; read as a raw
+    // line, which skips it, the line reads right.
+    if (symbols.empty()) {
+        readKorean(tesseract::PSM_RAW_LINE);
     }
     Traced("hangul", symbols);
     if (IsOn(Rule::kHanjaWords) && MayHoldHanjaWords(symbols)) {
